@@ -1,0 +1,255 @@
+#include "shared-signin/src/net.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace signin {
+
+struct HttpConnection {
+  CURL* easy;
+  bool tuned;  // false: the client's defaults with a 30 s request time-out
+};
+
+void HttpConnectionDeleter::operator()(HttpConnection* connection) const {
+  curl_easy_cleanup(connection->easy);
+  delete connection;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+
+constexpr char kUserAgent[] = "VemraDesktop-Signin/0.1.0";
+constexpr long kConnectTimeoutMs = 4000;
+constexpr auto kHeadTimeout = std::chrono::seconds(8);
+constexpr auto kBodyTimeout = std::chrono::seconds(8);
+constexpr long kFallbackTimeoutMs = 30000;
+
+enum class BodyUse {
+  read_json,  // a 2xx body is read and parsed
+  drop,       // the transfer stops at the response head, whatever the status
+};
+
+struct Transfer {
+  CURL* easy;
+  BodyUse body_use;
+  bool timed;  // enforce the head and body time limits
+  Clock::time_point start = Clock::now();
+  std::optional<Clock::time_point> head_at;
+  long status = 0;
+  std::string body;
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  const std::string_view line(data, length);
+  if (transfer.head_at || (line != "\r\n" && line != "\n")) return length;
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 100 && status < 200) return length;  // an interim head; the final one follows
+  transfer.status = status;
+  transfer.head_at = Clock::now();
+  const bool wanted = transfer.body_use == BodyUse::read_json && status >= 200 && status <= 299;
+  return wanted ? length : 0;  // 0 ends the transfer without reading the body
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  transfer.body.append(data, size * count);
+  return size * count;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto& transfer = *static_cast<Transfer*>(user);
+  if (!transfer.timed) return 0;
+  const auto now = Clock::now();
+  if (!transfer.head_at) return now - transfer.start > kHeadTimeout ? 1 : 0;
+  return now - *transfer.head_at > kBodyTimeout ? 1 : 0;
+}
+
+bool valid_header_value(std::string_view value) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  }
+  return true;
+}
+
+struct HeaderList {
+  curl_slist* list = nullptr;
+  HeaderList() = default;
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  ~HeaderList() { curl_slist_free_all(list); }
+  void add(const std::string& header) { list = curl_slist_append(list, header.c_str()); }
+};
+
+struct Response {
+  long status;            // 0 when no response head arrived
+  bool body_complete;     // the whole body was read in time
+  std::string body;
+};
+
+// Sends one POST and waits for the head, and for a 2xx body when `body_use` asks for it.
+Response post(SigninHttpClient& client, std::string_view path, const std::string& body,
+              const std::string* authorization, BodyUse body_use) {
+  CURL* easy = client.connection->easy;
+  const bool tuned = client.connection->tuned;
+  curl_easy_reset(easy);
+  Transfer transfer{.easy = easy, .body_use = body_use, .timed = tuned};
+
+  HeaderList headers;
+  headers.add("Content-Type: application/json");
+  headers.add("Expect:");
+  if (authorization) headers.add("Authorization: Bearer " + *authorization);
+
+  const std::string url = client.options.origin + std::string(path);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_POST, 1L);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  if (!client.options.ca_file.empty())
+    curl_easy_setopt(easy, CURLOPT_CAINFO, client.options.ca_file.c_str());
+  if (tuned) {
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kFallbackTimeoutMs);
+  }
+
+  const CURLcode code = curl_easy_perform(easy);
+  // Drop the references into this frame before the handle is used again.
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  if (!transfer.head_at) return {0, false, {}};
+  return {transfer.status, code == CURLE_OK, std::move(transfer.body)};
+}
+
+// The reply's JSON value: 401 and 403 are Rejected, another non-2xx is Unavailable, and a 2xx
+// body that is incomplete or not one JSON value is BadReply.
+std::expected<Json, NetErrorKind> read_json_response(const Response& response) {
+  if (response.status == 0) return std::unexpected(NetErrorKind::Unavailable);
+  if (response.status == 401 || response.status == 403)
+    return std::unexpected(NetErrorKind::Rejected);
+  if (response.status < 200 || response.status > 299)
+    return std::unexpected(NetErrorKind::Unavailable);
+  if (!response.body_complete) return std::unexpected(NetErrorKind::BadReply);
+  if (std::string_view(response.body).starts_with("\xEF\xBB\xBF"))
+    return std::unexpected(NetErrorKind::BadReply);
+  Json value = Json::parse(response.body, nullptr, false);
+  if (value.is_discarded()) return std::unexpected(NetErrorKind::BadReply);
+  return value;
+}
+
+std::string compact(const Json& body) {
+  return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::expected<Json, NetErrorKind> exchange(SigninHttpClient& client, std::string_view path,
+                                           const Json& body,
+                                           const std::string* authorization = nullptr) {
+  return read_json_response(post(client, path, compact(body), authorization, BodyUse::read_json));
+}
+
+// The member's text when the value is an object holding a string under `name`.
+const std::string* string_member(const Json& value, const char* name) {
+  if (!value.is_object()) return nullptr;
+  const auto member = value.find(name);
+  if (member == value.end() || !member->is_string()) return nullptr;
+  return member->get_ptr<const std::string*>();
+}
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool apply_tuned_settings(CURL* easy) {
+  return curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress) == CURLE_OK;
+}
+
+}  // namespace
+
+SigninHttpClient signin_http_client(SigninHttpClientOptions options) {
+  init_curl_once();
+  CURL* easy = curl_easy_init();
+  if (!easy) {
+    std::fputs("[vemra-signin] fatal: cannot make the HTTP client\n", stderr);
+    std::abort();
+  }
+  const bool tuned = apply_tuned_settings(easy);
+  curl_easy_reset(easy);
+  return {std::move(options), std::unique_ptr<HttpConnection, HttpConnectionDeleter>(
+                                  new HttpConnection{easy, tuned})};
+}
+
+std::expected<std::string, NetErrorKind> request_ticket(SigninHttpClient& client,
+                                                        std::string_view access_token) {
+  if (!valid_header_value(access_token)) return std::unexpected(NetErrorKind::Unavailable);
+  Json body = Json::object();
+  body["panel"] = "kifo-desktop";
+  const std::string token(access_token);
+  const auto reply = exchange(client, "/api/sso/ticket", body, &token);
+  if (!reply) return std::unexpected(reply.error());
+  const std::string* ticket = string_member(*reply, "ticket");
+  if (!ticket || ticket->size() < 16) return std::unexpected(NetErrorKind::BadReply);
+  return *ticket;
+}
+
+std::expected<ClientSession, NetErrorKind> exchange_client_session(SigninHttpClient& client,
+                                                                   std::string_view ticket) {
+  Json body = Json::object();
+  body["ticket"] = std::string(ticket);
+  const auto reply = exchange(client, "/api/sso/client-session", body);
+  if (!reply) return std::unexpected(reply.error());
+  const auto user = reply->is_object() ? reply->find("user") : reply->end();
+  const std::string* user_id =
+      reply->is_object() && user != reply->end() ? string_member(*user, "id") : nullptr;
+  const std::string* token = string_member(*reply, "token");
+  const std::string* refresh_token = string_member(*reply, "refreshToken");
+  if (!user_id || user_id->empty() || !token || !refresh_token)
+    return std::unexpected(NetErrorKind::BadReply);
+  return ClientSession{*user_id, *token, *refresh_token};
+}
+
+std::expected<RefreshedTokens, NetErrorKind> refresh_exchange(SigninHttpClient& client,
+                                                              std::string_view refresh_token) {
+  Json body = Json::object();
+  body["refreshToken"] = std::string(refresh_token);
+  const auto reply = exchange(client, "/api/auth/refresh", body);
+  if (!reply) return std::unexpected(reply.error());
+  const std::string* access = string_member(*reply, "token");
+  const std::string* renewed = string_member(*reply, "refreshToken");
+  if (!access || !renewed) return std::unexpected(NetErrorKind::BadReply);
+  return RefreshedTokens{*access, *renewed};
+}
+
+void logout_exchange(SigninHttpClient& client, std::string_view refresh_token) {
+  Json body = Json::object();
+  body["everywhere"] = true;
+  body["refreshToken"] = std::string(refresh_token);
+  post(client, "/api/auth/logout", compact(body), nullptr, BodyUse::drop);
+}
+
+}  // namespace signin
