@@ -36,9 +36,8 @@ void push_blocking(std::move_only_function<void()> job);
 template <class T>
 JoinHandle<T> spawn_blocking(std::move_only_function<T()> job) {
   auto state = std::make_shared<detail::JoinState<T>>();
-  detail::push_blocking([job = detail::BlockingJob<T>(state, std::move(job))]() mutable {
-    job.run();
-  });
+  detail::push_blocking(
+      [job = detail::BlockingJob<T>(state, std::move(job))]() mutable { job.run(); });
   return JoinHandle<T>(std::move(state));
 }
 

@@ -100,10 +100,11 @@ TEST(Runtime, ContinuationRunsOnTheTaskPoolNotTheJobThread) {
   std::promise<std::thread::id> continuation_thread;
   auto job_future = job_thread.get_future();
   auto continuation_future = continuation_thread.get_future();
-  spawn_blocking<void>([&job_thread] { job_thread.set_value(std::this_thread::get_id()); })
-      .then([&continuation_thread](JoinResult<void>) {
-        continuation_thread.set_value(std::this_thread::get_id());
-      });
+  spawn_blocking<void>([&job_thread] {
+    job_thread.set_value(std::this_thread::get_id());
+  }).then([&continuation_thread](JoinResult<void>) {
+    continuation_thread.set_value(std::this_thread::get_id());
+  });
   auto job_id = get_or_fail(job_future);
   auto continuation_id = get_or_fail(continuation_future);
   EXPECT_NE(job_id, continuation_id);
@@ -113,8 +114,9 @@ TEST(Runtime, ContinuationRunsOnTheTaskPoolNotTheJobThread) {
 TEST(Runtime, ThrowingJobReachesTheContinuationAsFailed) {
   std::promise<JoinResult<bool>> got;
   auto future = got.get_future();
-  spawn_blocking<bool>([]() -> bool { throw std::runtime_error("job failure"); })
-      .then([&got](JoinResult<bool> result) { got.set_value(result); });
+  spawn_blocking<bool>([]() -> bool {
+    throw std::runtime_error("job failure");
+  }).then([&got](JoinResult<bool> result) { got.set_value(result); });
   EXPECT_EQ(get_or_fail(future), JoinResult<bool>(std::unexpected(JoinError::failed)));
 }
 
