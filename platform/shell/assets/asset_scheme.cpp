@@ -1,0 +1,70 @@
+#include "platform/shell/assets/asset_scheme.h"
+
+#include <memory>
+#include <string>
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/shell/app.h"
+#include "platform/shell/assets/asset_lookup.h"
+#include "platform/shell/assets/embedded_page.h"
+
+namespace platform::shell {
+namespace {
+
+using StoreBox = std::shared_ptr<const AssetProvider>;
+
+void finish_not_found(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no embedded file for %s",
+                              webkit_uri_scheme_request_get_uri(request));
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+// Runs on the main thread for every request of the scheme.
+void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
+  const StoreBox& store = *static_cast<const StoreBox*>(user_data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::optional<ResolvedAsset> asset =
+      store ? resolve_asset(*store, path ? path : "") : std::nullopt;
+  if (!asset) {
+    finish_not_found(request);
+    return;
+  }
+
+  auto* bytes_owner = new std::vector<std::uint8_t>(std::move(asset->bytes));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      bytes_owner->data(), bytes_owner->size(),
+      [](gpointer owner) { delete static_cast<std::vector<std::uint8_t>*>(owner); }, bytes_owner);
+  const gint64 length = gint64(g_bytes_get_size(bytes));
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, asset_content_type(asset->key).c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void register_scheme(WebKitWebContext* context, const AppHandle& app) {
+  const std::string scheme(kEmbeddedScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_embedded_file,
+                                         new StoreBox(app.context().assets),
+                                         [](gpointer box) { delete static_cast<StoreBox*>(box); });
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace
+
+Extension embedded_asset_extension() { return Extension{.on_web_context = register_scheme}; }
+
+}  // namespace platform::shell
