@@ -12,10 +12,14 @@ SigninContext make_signin_context() { return make_signin_context(signin_dir()); 
 
 std::string SigninError::text() const {
   switch (kind) {
-    case Kind::Busy: return "busy";
-    case Kind::Refused: return "refused";
-    case Kind::NoVault: return "no-vault";
-    case Kind::Other: return other_text;
+    case Kind::Busy:
+      return "busy";
+    case Kind::Refused:
+      return "refused";
+    case Kind::NoVault:
+      return "no-vault";
+    case Kind::Other:
+      return other_text;
   }
   return other_text;
 }

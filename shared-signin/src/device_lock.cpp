@@ -25,8 +25,9 @@ __int128 nanoseconds(const timespec& t) {
   return static_cast<__int128>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Stale when the lock file's own modification time (a symbolic link is not followed) is more
-// than 20 s in the past. An unreadable time or one in the future is not stale.
+// Stale when the lock file's modification time is more than 20 s in the past; an unreadable
+// time or one in the future is not stale. A symbolic link in its place is dated, and removed,
+// as itself: nothing outside the directory is looked at, and a dangling link ages like a file.
 bool lock_file_stale(int dir_fd) {
   struct stat st {};
   if (::fstatat(dir_fd, kLockName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -43,9 +44,8 @@ std::optional<DeviceLock::FileIdentity> DeviceLock::identity_of(int dir_fd, cons
                                                                 int flags) {
   struct statx st {};
   if (::statx(dir_fd, name, flags, STATX_INO | STATX_BTIME, &st) != 0) return std::nullopt;
-  FileIdentity identity{.device_major = st.stx_dev_major,
-                        .device_minor = st.stx_dev_minor,
-                        .inode = st.stx_ino};
+  FileIdentity identity{
+      .device_major = st.stx_dev_major, .device_minor = st.stx_dev_minor, .inode = st.stx_ino};
   if (st.stx_mask & STATX_BTIME) {
     identity.has_birth = true;
     identity.birth_sec = st.stx_btime.tv_sec;

@@ -94,8 +94,8 @@ struct HeaderList {
 };
 
 struct Response {
-  long status;            // 0 when no response head arrived
-  bool body_complete;     // the whole body was read in time
+  long status;         // 0 when no response head arrived
+  bool body_complete;  // the whole body was read in time
   std::string body;
 };
 
@@ -200,8 +200,8 @@ SigninHttpClient signin_http_client(SigninHttpClientOptions options) {
   }
   const bool tuned = apply_tuned_settings(easy);
   curl_easy_reset(easy);
-  return {std::move(options), std::unique_ptr<HttpConnection, HttpConnectionDeleter>(
-                                  new HttpConnection{easy, tuned})};
+  return {std::move(options),
+          std::unique_ptr<HttpConnection, HttpConnectionDeleter>(new HttpConnection{easy, tuned})};
 }
 
 std::expected<std::string, NetErrorKind> request_ticket(SigninHttpClient& client,

@@ -115,8 +115,8 @@ std::expected<std::optional<SharedRecord>, StoreFailure> load_shared_record(
   if (!entry) return std::unexpected(std::move(entry.error()));
   const auto attributes = finding_attributes(entry->coordinates);
   GError* error = nullptr;
-  const Value value(secret_service_lookup_sync(entry->service->service, &kSchema,
-                                               attributes.get(), nullptr, &error));
+  const Value value(secret_service_lookup_sync(entry->service->service, &kSchema, attributes.get(),
+                                               nullptr, &error));
   if (error) return std::unexpected(take_failure(error));
   if (!value) return std::optional<SharedRecord>();
   gsize length = 0;
@@ -133,8 +133,8 @@ std::expected<void, StoreFailure> store_set(const StoreCoordinates& coordinates,
   if (!entry) return std::unexpected(std::move(entry.error()));
   auto items = matching_items(*entry);
   if (!items) return std::unexpected(std::move(items.error()));
-  const Value value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
-                                     "text/plain"));
+  const Value value(
+      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
   GError* error = nullptr;
   if (items->get()) {
     // Every matching item gets the new secret, so whichever one a reader finds agrees.
@@ -150,8 +150,7 @@ std::expected<void, StoreFailure> store_set(const StoreCoordinates& coordinates,
   const std::string label = entry->coordinates.account + "@" + entry->coordinates.service + ":" +
                             kTarget + kStoreLabelSuffix;
   secret_service_store_sync(entry->service->service, nullptr, attributes.get(),
-                            SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr,
-                            &error);
+                            SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &error);
   if (error) return std::unexpected(take_failure(error));
   return {};
 }

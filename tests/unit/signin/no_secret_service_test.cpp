@@ -34,11 +34,13 @@ class BareBus {
                              "Configuration 1.0//EN\" "
                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig><type>session</type>"
-                             "<listen>unix:dir=" + dir_.path().string() + "</listen>"
-                             "<auth>EXTERNAL</auth>"
-                             "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                             "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
-                             "</busconfig>\n";
+                             "<listen>unix:dir=" +
+                                 dir_.path().string() +
+                                 "</listen>"
+                                 "<auth>EXTERNAL</auth>"
+                                 "<policy context=\"default\"><allow send_destination=\"*\"/>"
+                                 "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
+                                 "</busconfig>\n";
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string config_arg = "--config-file=" + config.string();
@@ -99,8 +101,9 @@ TEST(NoSecretServiceTest, EveryStoreOperationFailsAndSignOutIsNoVault) {
 
   test::TempDir temp;
   test::FakeSigninServer server;
-  SigninContext context{coordinates, temp.path() / "signin", kSigninLockWait,
-                        signin_http_client({.origin = server.origin(), .ca_file = server.ca_file()})};
+  SigninContext context{
+      coordinates, temp.path() / "signin", kSigninLockWait,
+      signin_http_client({.origin = server.origin(), .ca_file = server.ca_file()})};
   const auto result = sign_out_everywhere(context);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, SigninError::Kind::NoVault);

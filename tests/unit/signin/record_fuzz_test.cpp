@@ -18,10 +18,32 @@ const std::vector<std::string> kSeeds = {
     R"( {"v":1,"x":{"a":[1,2,{"b":null}]},"user_id":"\u0041b","refresh_token":"tttttttttttttttt"} )",
 };
 
-const std::vector<std::string> kFragments = {
-    "{", "}", "[", "]", ",", ":", "\"", "\\", "1", "-", "0", ".5", "e3", "null", "true",
-    "\"v\":1", "\"user_id\":\"u\"", "\"updated_at\":", " ", "\n", "\\u00", "\xc3\xa9", "\xff",
-    "99999999999999999999", "\"refresh_token\":\"abcdefghijklmnopq\"", std::string(1, '\0')};
+const std::vector<std::string> kFragments = {"{",
+                                             "}",
+                                             "[",
+                                             "]",
+                                             ",",
+                                             ":",
+                                             "\"",
+                                             "\\",
+                                             "1",
+                                             "-",
+                                             "0",
+                                             ".5",
+                                             "e3",
+                                             "null",
+                                             "true",
+                                             "\"v\":1",
+                                             "\"user_id\":\"u\"",
+                                             "\"updated_at\":",
+                                             " ",
+                                             "\n",
+                                             "\\u00",
+                                             "\xc3\xa9",
+                                             "\xff",
+                                             "99999999999999999999",
+                                             "\"refresh_token\":\"abcdefghijklmnopq\"",
+                                             std::string(1, '\0')};
 
 std::string mutate(std::string text, std::mt19937& rng) {
   const int steps = 1 + static_cast<int>(rng() % 4);

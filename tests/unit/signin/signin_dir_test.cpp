@@ -56,11 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"home_not_utf8", std::nullopt, "/r", std::nullopt, "/home/\xff",
                 "/r/vemra-signin-84222325"},
         DirCase{"home_utf8", std::nullopt, "/r", std::nullopt, "/home/\xc3\xa9",
-                "/r/vemra-signin-" + [] {
-                  char name[9];
-                  std::snprintf(name, sizeof name, "%08x", home_hash("/home/\xc3\xa9"));
-                  return std::string(name);
-                }()}),
+                "/r/vemra-signin-" +
+                    [] {
+                      char name[9];
+                      std::snprintf(name, sizeof name, "%08x", home_hash("/home/\xc3\xa9"));
+                      return std::string(name);
+                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomeHashTest, IsTheLowHalfOfFnv1a64) {

@@ -40,24 +40,23 @@ TEST_P(StampParseTest, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StampParseTest,
-    testing::Values(ParseCase{"plain", "42\n", 42},
-                    ParseCase{"spaces_and_line_feeds", " \n 42 \n\n", 42},
-                    ParseCase{"unicode_space", "\xe3\x80\x80" "42\xc2\xa0", 42},
-                    ParseCase{"plus", "+42", 42},
-                    ParseCase{"minus", "-42\n", -42},
-                    ParseCase{"leading_zeros", "007", 7},
-                    ParseCase{"max", "9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-                    ParseCase{"min", "-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-                    ParseCase{"beyond_max", "9223372036854775808", std::nullopt},
-                    ParseCase{"beyond_min", "-9223372036854775809", std::nullopt},
-                    ParseCase{"digits_then_letter", "42a", std::nullopt},
-                    ParseCase{"inner_space", "4 2", std::nullopt},
-                    ParseCase{"lone_plus", "+", std::nullopt},
-                    ParseCase{"lone_minus", "-", std::nullopt},
-                    ParseCase{"two_signs", "+-4", std::nullopt},
-                    ParseCase{"fraction", "4.0", std::nullopt},
-                    ParseCase{"empty", "", std::nullopt},
-                    ParseCase{"only_space", " \n", std::nullopt}),
+    testing::Values(
+        ParseCase{"plain", "42\n", 42}, ParseCase{"spaces_and_line_feeds", " \n 42 \n\n", 42},
+        ParseCase{"unicode_space",
+                  "\xe3\x80\x80"
+                  "42\xc2\xa0",
+                  42},
+        ParseCase{"plus", "+42", 42}, ParseCase{"minus", "-42\n", -42},
+        ParseCase{"leading_zeros", "007", 7},
+        ParseCase{"max", "9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        ParseCase{"min", "-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        ParseCase{"beyond_max", "9223372036854775808", std::nullopt},
+        ParseCase{"beyond_min", "-9223372036854775809", std::nullopt},
+        ParseCase{"digits_then_letter", "42a", std::nullopt},
+        ParseCase{"inner_space", "4 2", std::nullopt}, ParseCase{"lone_plus", "+", std::nullopt},
+        ParseCase{"lone_minus", "-", std::nullopt}, ParseCase{"two_signs", "+-4", std::nullopt},
+        ParseCase{"fraction", "4.0", std::nullopt}, ParseCase{"empty", "", std::nullopt},
+        ParseCase{"only_space", " \n", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class StampFileTest : public testing::Test {
@@ -75,7 +74,9 @@ TEST_F(StampFileTest, ReadsTheFile) {
   EXPECT_EQ(read_signed_out_at(dir), 42);
   write_file(stamp, "-7\n");
   EXPECT_EQ(read_signed_out_at(dir), -7);
-  write_file(stamp, "4\xff" "2\n");
+  write_file(stamp,
+             "4\xff"
+             "2\n");
   EXPECT_EQ(read_signed_out_at(dir), 0);
   write_file(stamp, "12x\n");
   EXPECT_EQ(read_signed_out_at(dir), 0);

@@ -20,7 +20,10 @@ TEST(TrimUnicodeSpaceTest, TrimsWhiteSpaceProperty) {
   EXPECT_EQ(trim_unicode_space(" \t\n\v\f\r42\xc2\x85\xc2\xa0\xe2\x80\xa8\xe3\x80\x80"), "42");
   EXPECT_EQ(trim_unicode_space("  a b  "), "a b");
   EXPECT_EQ(trim_unicode_space(" \n "), "");
-  EXPECT_EQ(trim_unicode_space("\xe2\x80\x8b" "a"), "\xe2\x80\x8b" "a");  // zero width: not space
+  EXPECT_EQ(trim_unicode_space("\xe2\x80\x8b"
+                               "a"),
+            "\xe2\x80\x8b"
+            "a");  // zero width: not space
   EXPECT_EQ(trim_unicode_space(" \xff "), "\xff");
 }
 

@@ -39,10 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"double_solidus", "https://h.example//a//b", "/a//b"},
                     PathCase{"many_solidi", "https://h.example////a", "/a"},
                     PathCase{"absolute_path", "/already/path", "/already/path"},
-                    PathCase{"relative_path", "relative/path", "/path"},
-                    PathCase{"empty", "", "/"},
-                    PathCase{"no_separator", "plain", "/"},
-                    PathCase{"only_solidi", "//", "/"},
+                    PathCase{"relative_path", "relative/path", "/path"}, PathCase{"empty", "", "/"},
+                    PathCase{"no_separator", "plain", "/"}, PathCase{"only_solidi", "//", "/"},
                     PathCase{"scheme_in_query", "/p?u=https://x.example/y", "/y"},
                     PathCase{"trimmed", " \t\xe2\x80\x83https://h.example/p \n", "/p"}),
     [](const auto& info) { return std::string(info.param.name); });
