@@ -1,0 +1,56 @@
+#include "platform/shell/bridge/bridge_extension.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/shell/bridge/event_listeners.h"
+#include "platform/shell/bridge/ipc_scheme.h"
+#include "platform/shell/bridge/page_api.h"
+
+namespace platform::shell {
+namespace {
+
+void add_page_api(WebKitUserContentManager* content) {
+  WebKitUserScript* script = webkit_user_script_new(
+      page_api_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+// A web view's listeners end with its page and with the view itself.
+void forget_listeners_with_page(WebKitWebView* view, const AppHandle& app) {
+  auto forget = [](gpointer view, gpointer data) {
+    bridge::listener_registry(*static_cast<AppHandle*>(data)).forget(WEBKIT_WEB_VIEW(view));
+  };
+  g_signal_connect_data(
+      view, "load-changed",
+      G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_COMMITTED) {
+          bridge::listener_registry(*static_cast<AppHandle*>(data)).forget(view);
+        }
+      }),
+      new AppHandle(app), [](gpointer data, GClosure*) { delete static_cast<AppHandle*>(data); },
+      GConnectFlags(0));
+  g_signal_connect_data(
+      view, "destroy", G_CALLBACK(+forget), new AppHandle(app),
+      [](gpointer data, GClosure*) { delete static_cast<AppHandle*>(data); }, GConnectFlags(0));
+}
+
+}  // namespace
+
+Extension bridge_extension(const ShellOptions& options) {
+  InvokeHandler handler = options.invoke_handler;
+  return Extension{
+      .on_web_context =
+          [handler](WebKitWebContext* context, const AppHandle& app) {
+            bridge::register_ipc_scheme(context, app, handler);
+          },
+      .on_webview =
+          [](const WebViewInfo& info, const AppHandle& app) {
+            if (app.context().config.global_page_api) add_page_api(info.content);
+            forget_listeners_with_page(info.view, app);
+          },
+  };
+}
+
+}  // namespace platform::shell
