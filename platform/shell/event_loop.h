@@ -20,6 +20,8 @@ class EventLoopProxy {
   bool post(MainTask task) const;
   // True on the thread that runs the event loop.
   bool is_main_thread() const;
+  // True once the event loop has ended.
+  bool closed() const;
 
   explicit EventLoopProxy(std::shared_ptr<detail::MainQueue> queue) : queue_(std::move(queue)) {}
 

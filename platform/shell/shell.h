@@ -24,7 +24,8 @@ struct ShellOptions {
 // an exit request), or the error that stopped start-up ("Failed to setup app: ...").
 Result<int> run_shell(ShellOptions options);
 
-// Releases what the shell holds before the process exits without its event loop.
+// Releases what the shell holds before the process exits without its event loop: no posted
+// task runs any more and every window is destroyed. Main thread only.
 void cleanup_before_exit();
 
 }  // namespace platform::shell

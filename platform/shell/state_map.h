@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <typeindex>
+#include <utility>
 
 namespace platform::shell {
 
@@ -17,6 +18,16 @@ class StateMap {
   bool insert_if_absent(T value) {
     std::lock_guard lock(mutex_);
     return values_.try_emplace(typeid(T), std::make_shared<T>(std::move(value))).second;
+  }
+
+  // Like insert_if_absent, for types that cannot be moved (such as one holding a mutex):
+  // constructs T from `args` in place.
+  template <class T, class... Args>
+  bool emplace_if_absent(Args&&... args) {
+    std::lock_guard lock(mutex_);
+    if (values_.contains(typeid(T))) return false;
+    values_.emplace(typeid(T), std::make_shared<T>(std::forward<Args>(args)...));
+    return true;
   }
 
   // The value of type T, or null when none was inserted. The value lives as long as the map;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/shell/error.h"
@@ -23,6 +24,10 @@ struct LogicalSize {
   double width = 0;
   double height = 0;
 };
+
+// Embedded front-end files are served under this address: "index.html" is loaded as
+// vemra-app://localhost/index.html.
+inline constexpr std::string_view kEmbeddedPageBase = "vemra-app://localhost/";
 
 // What a new window's web view loads first: an external address, or an embedded
 // front-end file served by the shell (such as "index.html").

@@ -1,0 +1,14 @@
+#include "platform/shell/extension.h"
+
+#include "platform/shell/bridge/bridge_extension.h"
+
+namespace platform::shell {
+
+// One line per built-in extension, in the order their hooks run.
+std::vector<Extension> builtin_extensions([[maybe_unused]] const ShellOptions& options) {
+  std::vector<Extension> extensions;
+  extensions.push_back(bridge_extension(options));
+  return extensions;
+}
+
+}  // namespace platform::shell

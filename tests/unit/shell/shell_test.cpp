@@ -1,0 +1,172 @@
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/shell/shell.h"
+
+namespace platform::shell {
+namespace {
+
+url::Url address(std::string_view text) {
+  auto parsed = url::parse(text);
+  EXPECT_TRUE(parsed) << text;
+  return *parsed;
+}
+
+WindowBuilder blank_window(std::string label) {
+  WindowBuilder builder;
+  builder.label = std::move(label);
+  builder.address = WindowAddress::external(address("about:blank"));
+  builder.title = "test";
+  builder.inner_size = {400, 300};
+  return builder;
+}
+
+ShellOptions with_setup(SetupStep setup) {
+  ShellOptions options;
+  options.setup = std::move(setup);
+  return options;
+}
+
+TEST(Shell, PostedTasksRunOnTheMainThreadInOrderAndExitCarriesItsCode) {
+  std::vector<int> seen;
+  bool all_on_main = true;
+  std::thread poster;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    poster = std::thread([&, app] {
+      const EventLoopProxy proxy = app.proxy();
+      EXPECT_FALSE(proxy.is_main_thread());
+      for (int i = 0; i < 200; ++i) {
+        proxy.post([&, i, proxy] {
+          seen.push_back(i);
+          all_on_main = all_on_main && proxy.is_main_thread();
+        });
+      }
+      EXPECT_TRUE(app.request_exit(7));
+    });
+    return {};
+  }));
+  poster.join();
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 7);
+  ASSERT_EQ(seen.size(), 200u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[i], i);
+  EXPECT_TRUE(all_on_main);
+}
+
+TEST(Shell, RefusesARegisteredLabelAndFreesItWhenTheWindowIsDestroyed) {
+  std::vector<std::string> events;
+  std::optional<AppHandle> kept;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    kept = app;
+    auto first = app.build_window(blank_window("main"));
+    EXPECT_TRUE(first);
+    auto second = app.build_window(blank_window("main"));
+    EXPECT_FALSE(second);
+    if (!second) {
+      EXPECT_EQ(second.error().message, "a window with the label `main` already exists");
+    }
+    EXPECT_TRUE(app.get_window("main") == *first);
+
+    // A replacement built while the first one is being destroyed gets the label again.
+    first->on_event([&, app](const WindowEvent& event) {
+      if (event.kind == WindowEvent::Kind::CloseRequested) events.push_back("close requested");
+      if (event.kind != WindowEvent::Kind::Destroyed) return;
+      events.push_back("destroyed");
+      auto again = app.build_window(blank_window("main"));
+      EXPECT_TRUE(again) << again.error().message;
+      if (again) {
+        EXPECT_TRUE(again->close());
+      }
+    });
+    return first->close();
+  }));
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 0);  // the last window closed
+  EXPECT_EQ(events, (std::vector<std::string>{"close requested", "destroyed"}));
+  EXPECT_FALSE(kept->get_window("main"));
+}
+
+TEST(Shell, WebviewUrlAnswersOnAndOffTheMainThreadAfterEarlierRequests) {
+  std::string on_main;
+  bool hook_ran_at_once = false;
+  std::vector<std::string> off_main;
+  std::thread worker;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    auto window = app.build_window(blank_window("main"));
+    if (!window) return std::unexpected(window.error());
+    auto url = window->webview_url();
+    if (url) on_main = url->href();
+    EXPECT_TRUE(window->with_webview([&](WebKitWebView* view) { hook_ran_at_once = view; }));
+    EXPECT_TRUE(hook_ran_at_once);
+
+    worker = std::thread([&, app, window = *window] {
+      EXPECT_TRUE(window.navigate(address("data:text/plain,two")));
+      auto after = window.webview_url();
+      off_main.push_back(after ? std::string(after->href()) : after.error().message);
+      // A window built here is created on the main thread before later requests reach it.
+      auto other = app.build_window(blank_window("other"));
+      EXPECT_TRUE(other);
+      if (other) {
+        auto other_url = other->webview_url();
+        off_main.push_back(other_url ? std::string(other_url->href()) : other_url.error().message);
+      }
+      app.request_exit(3);
+    });
+    return {};
+  }));
+  worker.join();
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 3);
+  EXPECT_EQ(on_main, "about:blank");
+  EXPECT_EQ(off_main, (std::vector<std::string>{"data:text/plain,two", "about:blank"}));
+}
+
+TEST(Shell, RequestsFailOnceTheLoopHasEnded) {
+  std::optional<AppHandle> kept;
+  std::optional<WindowHandle> window;
+  std::thread late;
+  Result<url::Url> late_answer = shell_error("not asked");
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    kept = app;
+    auto built = app.build_window(blank_window("main"));
+    if (!built) return std::unexpected(built.error());
+    window = *built;
+    EXPECT_TRUE(app.request_exit(5));
+    // Queued behind the exit request, or refused after it: either way it is not answered.
+    late = std::thread([&, handle = *built] { late_answer = handle.webview_url(); });
+    return {};
+  }));
+  late.join();
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 5);
+
+  ASSERT_FALSE(late_answer);
+  EXPECT_EQ(late_answer.error().message, kEventLoopClosed);
+  EXPECT_FALSE(kept->proxy().post([] { ADD_FAILURE() << "ran after the loop ended"; }));
+  EXPECT_FALSE(kept->request_exit(1));
+  auto shown = window->show();
+  ASSERT_FALSE(shown);
+  EXPECT_EQ(shown.error().message, kEventLoopClosed);
+  auto url = window->webview_url();
+  ASSERT_FALSE(url);
+  EXPECT_EQ(url.error().message, kEventLoopClosed);
+  auto built = kept->build_window(blank_window("late"));
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.error().message, kEventLoopClosed);
+  EXPECT_EQ(window->gtk_window(), nullptr);
+  EXPECT_TRUE(kept->windows().empty());
+}
+
+TEST(Shell, SetupErrorStopsStartUp) {
+  Result<int> code = run_shell(
+      with_setup([](AppHandle) -> Result<void> { return shell_error("no window today"); }));
+  ASSERT_FALSE(code);
+  EXPECT_EQ(code.error().message, "Failed to setup app: no window today");
+}
+
+}  // namespace
+}  // namespace platform::shell
