@@ -4,7 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "config/permissions/permission_tables.h"
 #include "config/semver.h"
+#include "platform/shell/bridge/page_api.h"
 
 namespace embedded {
 extern const unsigned char window_icon_rgba[];
@@ -63,10 +65,14 @@ std::expected<ApplicationContext, std::string> generated_context(EmbeddedAssetSt
       .width = embedded::window_icon_width,
       .height = embedded::window_icon_height,
   };
+
+  auto permissions = build_permission_authority();
+  if (!permissions) return std::unexpected(std::move(permissions.error()));
+  context.permissions = std::move(*permissions);
+
   context.assets = std::make_shared<const EmbeddedAssetStore>(std::move(store));
-  // The page API script comes from the command bridge; the list is present because the
-  // global page API is on.
-  context.page_api_scripts.emplace();
+  // Present because the global page API is on: the command bridge's script.
+  context.page_api_scripts = std::vector<std::string>{platform::shell::page_api_script()};
   return context;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/shell/extension.h"
 
+#include "platform/shell/assets/asset_scheme.h"
 #include "platform/shell/bridge/bridge_extension.h"
 
 namespace platform::shell {
@@ -8,6 +9,7 @@ namespace platform::shell {
 std::vector<Extension> builtin_extensions([[maybe_unused]] const ShellOptions& options) {
   std::vector<Extension> extensions;
   extensions.push_back(bridge_extension(options));
+  extensions.push_back(embedded_asset_extension());
   return extensions;
 }
 

@@ -7,9 +7,9 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/acl/origin_class.h"
 #include "platform/shell/app.h"
 #include "platform/shell/assets/asset_lookup.h"
-#include "platform/shell/assets/embedded_page.h"
 
 namespace platform::shell {
 namespace {
@@ -54,7 +54,8 @@ void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
 }
 
 void register_scheme(WebKitWebContext* context, const AppHandle& app) {
-  const std::string scheme(kEmbeddedScheme);
+  // The scheme whose pages the permission check counts as local.
+  const std::string scheme(acl::kEmbeddedFileScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_embedded_file,
                                          new StoreBox(app.context().assets),
                                          [](gpointer box) { delete static_cast<StoreBox*>(box); });

@@ -5,8 +5,8 @@
 
 namespace platform::shell {
 
-// Registers the embedded-file scheme (kEmbeddedScheme) on the web context, as a secure and
-// CORS-enabled scheme, answering from the application context's asset store.
+// Registers the embedded-file scheme ("vemra-app", the scheme of kEmbeddedPageBase) on the web
+// context as a secure, CORS-enabled scheme that answers from the context's asset store.
 Extension embedded_asset_extension();
 
 }  // namespace platform::shell

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "config/embedded_asset_store.h"
-#include "platform/shell/assets/embedded_page.h"
+#include "platform/acl/origin_class.h"
+#include "platform/shell/native_window.h"
+#include "platform/url/url.h"
 
 namespace {
 
@@ -92,9 +94,16 @@ TEST(EmbeddedFilePaths, ContentTypeOfHtmlKeys) {
   EXPECT_EQ(platform::shell::asset_content_type("/style.css"), "text/css");
 }
 
-TEST(EmbeddedFilePaths, PageAddressUnderThePrivateScheme) {
-  EXPECT_EQ(platform::shell::embedded_page_url("index.html"), "vemra-app://localhost/index.html");
-  EXPECT_EQ(platform::shell::embedded_page_url("/index.html"), "vemra-app://localhost/index.html");
+TEST(EmbeddedFilePaths, EmbeddedPageAddressIsServedHereAndCountsAsLocal) {
+  using platform::shell::WindowAddress;
+  const std::string address =
+      platform::shell::detail::first_load_uri(WindowAddress::embedded("index.html"));
+  EXPECT_EQ(address, "vemra-app://localhost/index.html");
+  const auto parsed = platform::url::parse(address);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->scheme(), platform::acl::kEmbeddedFileScheme);
+  EXPECT_EQ(platform::acl::classify_origin(*parsed), platform::acl::OriginClass::local);
+  EXPECT_EQ(resolve_asset(config::embedded_asset_store(), parsed->path())->key, "/index.html");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "config/generated_context.h"
 
-#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
+
+#include "platform/acl/permission_authority.h"
+#include "platform/shell/bridge/page_api.h"
 
 namespace {
 
@@ -44,8 +46,16 @@ TEST(GeneratedContext, Configuration) {
             (std::vector<std::string_view>{"desktop-icons/32x32.png", "desktop-icons/128x128.png",
                                            "desktop-icons/128x128@2x.png", "desktop-icons/icon.png",
                                            "desktop-icons/icon.ico"}));
+}
+
+TEST(GeneratedContext, CarriesThePageApiScriptAndThePermissionTables) {
+  const ApplicationContext context = built_context();
   ASSERT_TRUE(context.page_api_scripts.has_value());
-  for (const std::string& script : *context.page_api_scripts) EXPECT_FALSE(script.empty());
+  ASSERT_EQ(context.page_api_scripts->size(), 1u);
+  EXPECT_EQ(context.page_api_scripts->front(), platform::shell::page_api_script());
+  EXPECT_NE(context.page_api_scripts->front().find("__VEMRA_SHELL__"), std::string::npos);
+  ASSERT_NE(context.permissions, nullptr);
+  EXPECT_FALSE(context.permissions->grants.empty());
 }
 
 TEST(GeneratedContext, WindowIconIsThirtyTwoSquareRgbaReferencedInPlace) {
