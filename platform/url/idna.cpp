@@ -51,7 +51,8 @@ bool run_libidn2(std::string_view label, std::string* out) {
 // a valid label.
 bool ascii_label_to_ascii(std::string_view label, std::string& out) {
   const std::size_t begin = out.size();
-  for (char c : label) out.push_back(ascii_lower(c));
+  out += label;
+  for (std::size_t i = begin; i < out.size(); ++i) out[i] = ascii_lower(out[i]);
   const std::string_view lower = std::string_view(out).substr(begin);
   return !lower.starts_with("xn--") || run_libidn2(lower, nullptr);
 }
@@ -61,6 +62,20 @@ bool ascii_label_to_ascii(std::string_view label, std::string& out) {
 bool domain_to_ascii(std::string_view domain, std::string& out) {
   // A NUL would end the C string early; it is a forbidden domain code point in any case.
   if (domain.find('\0') != std::string_view::npos) return false;
+  if (is_ascii(domain)) {
+    // Common case: only "xn--" labels, if any, need more than lower-casing.
+    const std::size_t begin = out.size();
+    out += domain;
+    for (std::size_t i = begin; i < out.size(); ++i) out[i] = ascii_lower(out[i]);
+    std::string_view lower = std::string_view(out).substr(begin);
+    while (true) {
+      const std::size_t dot = lower.find('.');
+      const std::string_view label = lower.substr(0, dot);
+      if (label.starts_with("xn--") && !run_libidn2(label, nullptr)) return false;
+      if (dot == std::string_view::npos) return true;
+      lower.remove_prefix(dot + 1);
+    }
+  }
   // Labels are processed one at a time: mapping and normalisation never cross a separator,
   // and libidn2's bidi check does not look across labels either.
   std::size_t label_begin = 0;

@@ -21,7 +21,9 @@ namespace detail {
 // Writes the components of a Url in serialisation order.
 class UrlWriter {
  public:
-  explicit UrlWriter(Url& url) : url_(url) {}
+  // `expected_size` reserves the serialisation once; it usually ends up about as long as
+  // the input.
+  UrlWriter(Url& url, std::size_t expected_size) : url_(url) { url_.href_.reserve(expected_size); }
 
   std::string_view scheme() const { return url_.scheme(); }
   bool is_special() const { return special_; }
@@ -261,9 +263,18 @@ enum class State {
   fragment,
 };
 
+// The length of the run of bytes at input[from] for which `ordinary` holds. States copy such
+// runs at once instead of one code point per turn of the loop; the result is the same.
+template <class Ordinary>
+std::size_t run_length(std::string_view input, std::ptrdiff_t from, Ordinary ordinary) {
+  std::size_t i = std::size_t(from);
+  while (i < input.size() && ordinary(static_cast<unsigned char>(input[i]))) ++i;
+  return i - std::size_t(from);
+}
+
 std::expected<Url, ParseError> run_state_machine(std::string_view input, const Url* base) {
   Url url;
-  UrlWriter w(url);
+  UrlWriter w(url, input.size() + 16);
   State state = State::scheme_start;
   std::string buffer;
   std::string username;
@@ -276,6 +287,13 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
 
   auto remaining_starts_with = [&](char ch) {
     return pointer + 1 < size && input[std::size_t(pointer + 1)] == ch;
+  };
+
+  // Appends c and the run of ordinary bytes after it; the pointer ends on the last one.
+  auto copy_run = [&](std::string& out, auto ordinary) {
+    const std::size_t n = 1 + run_length(input, pointer + 1, ordinary);
+    out.append(input.data() + pointer, n);
+    pointer += std::ptrdiff_t(n) - 1;
   };
 
   // Parses `buffer` as the URL's host and writes it.
@@ -470,7 +488,9 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           state = State::host;
         } else {
           // 3.
-          buffer.push_back(char(c));
+          copy_run(buffer, [&](unsigned char b) {
+            return b != '@' && b != '/' && b != '?' && b != '#' && !(w.is_special() && b == '\\');
+          });
         }
         break;
 
@@ -491,9 +511,15 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           state = State::path_start;
         } else {
           // 4. Brackets keep ':' inside an IPv6 address.
-          if (c == '[') inside_brackets = true;
-          if (c == ']') inside_brackets = false;
-          buffer.push_back(char(c));
+          if (c == '[' || c == ']') {
+            inside_brackets = c == '[';
+            buffer.push_back(char(c));
+          } else {
+            copy_run(buffer, [&](unsigned char b) {
+              return b != ':' && b != '/' && b != '?' && b != '#' && b != '[' && b != ']' &&
+                     !(w.is_special() && b == '\\');
+            });
+          }
         }
         break;
 
@@ -601,7 +627,9 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           }
         } else {
           // 2.
-          buffer.push_back(char(c));
+          copy_run(buffer, [](unsigned char b) {
+            return b != '/' && b != '\\' && b != '?' && b != '#';
+          });
         }
         break;
 
@@ -653,7 +681,15 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           }
         } else {
           // 2.3. Percent-encode with the path percent-encode set.
-          append_encoded(buffer, static_cast<unsigned char>(c), EncodeSet::path);
+          const auto ordinary = [&](unsigned char b) {
+            return !in_encode_set(EncodeSet::path, b) && b != '/' &&
+                   !(w.is_special() && b == '\\');
+          };
+          if (ordinary(static_cast<unsigned char>(c))) {
+            copy_run(buffer, ordinary);
+          } else {
+            append_encoded(buffer, static_cast<unsigned char>(c), EncodeSet::path);
+          }
         }
         break;
 
@@ -675,8 +711,15 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           }
         } else if (c != eof) {
           // 4.3. Percent-encode with the C0 control percent-encode set.
-          append_encoded(w.opaque_path_output(), static_cast<unsigned char>(c),
-                         EncodeSet::c0_control);
+          const auto ordinary = [](unsigned char b) {
+            return !in_encode_set(EncodeSet::c0_control, b) && b != '?' && b != '#' && b != ' ';
+          };
+          if (ordinary(static_cast<unsigned char>(c))) {
+            copy_run(w.opaque_path_output(), ordinary);
+          } else {
+            append_encoded(w.opaque_path_output(), static_cast<unsigned char>(c),
+                           EncodeSet::c0_control);
+          }
         }
         break;
 
@@ -687,15 +730,27 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           state = State::fragment;
         } else if (c != eof) {
           // 2.2 and 3. Percent-encode (UTF-8) with the (special-)query percent-encode set.
-          append_encoded(w.output(), static_cast<unsigned char>(c),
-                         w.is_special() ? EncodeSet::special_query : EncodeSet::query);
+          const EncodeSet set = w.is_special() ? EncodeSet::special_query : EncodeSet::query;
+          const auto ordinary = [set](unsigned char b) { return !in_encode_set(set, b); };
+          if (ordinary(static_cast<unsigned char>(c))) {
+            copy_run(w.output(), ordinary);
+          } else {
+            append_encoded(w.output(), static_cast<unsigned char>(c), set);
+          }
         }
         break;
 
       case State::fragment:
         // 1.3. Percent-encode with the fragment percent-encode set.
         if (c != eof) {
-          append_encoded(w.output(), static_cast<unsigned char>(c), EncodeSet::fragment);
+          const auto ordinary = [](unsigned char b) {
+            return !in_encode_set(EncodeSet::fragment, b);
+          };
+          if (ordinary(static_cast<unsigned char>(c))) {
+            copy_run(w.output(), ordinary);
+          } else {
+            append_encoded(w.output(), static_cast<unsigned char>(c), EncodeSet::fragment);
+          }
         }
         break;
     }
@@ -709,9 +764,19 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
 }  // namespace detail
 
 std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
+  // Inputs with no control and no non-ASCII byte, the common case, need neither of the
+  // conversions below.
+  bool plain = true;
+  for (char c : input) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x80) {
+      plain = false;
+      break;
+    }
+  }
   // The input as a scalar value string.
   std::string scalar_values;
-  if (!detail::is_valid_utf8(input)) {
+  if (!plain && !detail::is_valid_utf8(input)) {
     scalar_values = detail::replace_invalid_utf8(input);
     input = scalar_values;
   }
@@ -720,15 +785,11 @@ std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   while (!input.empty() && detail::is_c0_control_or_space(input.back())) input.remove_suffix(1);
   // 3. Remove all ASCII tabs and newlines.
   std::string filtered;
-  for (char c : input) {
-    if (detail::is_tab_or_newline(c)) {
-      filtered.reserve(input.size());
-      for (char k : input) {
-        if (!detail::is_tab_or_newline(k)) filtered.push_back(k);
-      }
-      input = filtered;
-      break;
+  if (!plain) {
+    for (char c : input) {
+      if (!detail::is_tab_or_newline(c)) filtered.push_back(c);
     }
+    if (filtered.size() != input.size()) input = filtered;
   }
   return detail::run_state_machine(input, base);
 }
