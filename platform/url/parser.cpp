@@ -29,11 +29,11 @@ class UrlWriter {
   bool is_special() const { return special_; }
   bool is_file() const { return file_; }
 
-  // Sets the scheme; nothing may have been written yet.
+  // Sets the scheme, dropping anything written before.
   void set_scheme(std::string_view scheme) {
     url_.href_.assign(scheme);
     url_.href_.push_back(':');
-    url_.scheme_end_ = std::uint32_t(scheme.size());
+    url_.scheme_end_ = std::size_t(scheme.size());
     special_ = is_special_scheme(scheme);
     file_ = scheme == "file";
     end_authority();
@@ -46,13 +46,13 @@ class UrlWriter {
     href.resize(url_.scheme_end_ + 1);
     href += "//";
     href += username;
-    url_.username_end_ = std::uint32_t(href.size());
+    url_.username_end_ = std::size_t(href.size());
     if (!password.empty()) {
       href.push_back(':');
       href += password;
     }
     if (!username.empty() || !password.empty()) href.push_back('@');
-    url_.host_begin_ = std::uint32_t(href.size());
+    url_.host_begin_ = std::size_t(href.size());
     url_.has_host_ = true;
     url_.port_.reset();
     end_host();
@@ -63,7 +63,7 @@ class UrlWriter {
 
   // Ends the host that was appended to host_output().
   void end_host() {
-    url_.host_end_ = std::uint32_t(url_.href_.size());
+    url_.host_end_ = std::size_t(url_.href_.size());
     end_authority();
   }
 
@@ -139,7 +139,7 @@ class UrlWriter {
 
   // ---- query and fragment ----
   void begin_query() {
-    url_.query_begin_ = std::uint32_t(url_.href_.size());
+    url_.query_begin_ = std::size_t(url_.href_.size());
     url_.href_.push_back('?');
   }
 
@@ -151,7 +151,7 @@ class UrlWriter {
   }
 
   void begin_fragment() {
-    url_.fragment_begin_ = std::uint32_t(url_.href_.size());
+    url_.fragment_begin_ = std::size_t(url_.href_.size());
     url_.href_.push_back('#');
   }
 
@@ -191,7 +191,7 @@ class UrlWriter {
 
  private:
   // The path starts where the authority (or the scheme) ends.
-  void end_authority() { url_.path_begin_ = std::uint32_t(url_.href_.size()); }
+  void end_authority() { url_.path_begin_ = std::size_t(url_.href_.size()); }
 
   Url& url_;
   bool special_ = false;
@@ -552,7 +552,6 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
         // 1-2. Scheme "file" with an empty host.
         if (w.scheme().empty()) w.set_scheme("file");
         w.begin_authority({}, {});
-        w.end_host();
         if (c == '/' || c == '\\') {
           // 3.
           state = State::file_slash;

@@ -80,18 +80,18 @@ class Url {
 
  private:
   friend class detail::UrlWriter;
-  static constexpr std::uint32_t npos = UINT32_MAX;
+  static constexpr std::size_t npos = std::string::npos;
 
   // href_ = scheme ":" ["//" [username [":" password] "@"] host [":" port]] ["/."] path
   //         ["?" query] ["#" fragment]
   std::string href_;
-  std::uint32_t scheme_end_ = 0;    // index of the ':' after the scheme
-  std::uint32_t username_end_ = 0;  // end of the username (== host_begin_ without credentials)
-  std::uint32_t host_begin_ = 0;
-  std::uint32_t host_end_ = 0;
-  std::uint32_t path_begin_ = 0;
-  std::uint32_t query_begin_ = npos;     // index of '?', npos when the query is null
-  std::uint32_t fragment_begin_ = npos;  // index of '#', npos when the fragment is null
+  std::size_t scheme_end_ = 0;    // index of the ':' after the scheme
+  std::size_t username_end_ = 0;  // end of the username (== host_begin_ without credentials)
+  std::size_t host_begin_ = 0;
+  std::size_t host_end_ = 0;
+  std::size_t path_begin_ = 0;
+  std::size_t query_begin_ = npos;     // index of '?', npos when the query is null
+  std::size_t fragment_begin_ = npos;  // index of '#', npos when the fragment is null
   std::optional<std::uint16_t> port_;
   bool has_host_ = false;
   bool opaque_path_ = false;
