@@ -101,7 +101,7 @@ class Display:
         listing = self._xprop("-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW")
         clients = re.search(r"_NET_CLIENT_LIST\(WINDOW\): window id # (.*)", listing)
         active = re.search(r"_NET_ACTIVE_WINDOW\(WINDOW\): window id # (0x[0-9a-f]+)", listing)
-        ids = [w.strip() for w in clients.group(1).split(",")] if clients else []
+        ids = re.findall(r"0x[0-9a-f]+", clients.group(1)) if clients else []
         result = []
         for window_id in ids:
             info = self._window_info(window_id, active.group(1) if active else None)
@@ -139,7 +139,7 @@ class Display:
         geometry = self._run(["xwininfo", "-id", window_id])
         if not geometry:
             return None
-        name = re.search(r"_NET_WM_NAME\(CARDINAL\) = ([0-9, ]+)", props)
+        name = re.search(r"_NET_WM_NAME\(\w+\) = ([0-9, ]+)", props)
         title = bytes(int(b) for b in name.group(1).split(",")).decode("utf-8",
                                                                        "replace") if name else ""
         pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", props)
