@@ -63,8 +63,9 @@ std::size_t parse_glib(const std::string& input) {
 void report(const char* name, const std::vector<std::string>& inputs, int repeat, int rounds) {
   const double ours = median_ns_per_parse(inputs, repeat, rounds, parse_ours);
   const double glib = median_ns_per_parse(inputs, repeat, rounds, parse_glib);
-  std::printf("%-28s %6zu inputs  platform::url::parse %8.1f ns  g_uri_parse %8.1f ns  ratio %.2f\n",
-              name, inputs.size(), ours, glib, ours / glib);
+  std::printf(
+      "%-28s %6zu inputs  platform::url::parse %8.1f ns  g_uri_parse %8.1f ns  ratio %.2f\n", name,
+      inputs.size(), ours, glib, ours / glib);
 }
 
 }  // namespace

@@ -19,15 +19,16 @@ unsigned hex_value(char c) {
   return unsigned(c - 'A' + 10);
 }
 
-bool is_forbidden_host_code_point(unsigned char c) {
-  switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
+// Forbidden host code points: NUL, tab, LF, CR, space and # / : < > ? @ [ \ ] ^ |.
+constexpr std::array<bool, 256> forbidden_host_code_points = [] {
+  std::array<bool, 256> table{};
+  for (char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17)) {
+    table[static_cast<unsigned char>(c)] = true;
   }
-}
+  return table;
+}();
+
+bool is_forbidden_host_code_point(unsigned char c) { return forbidden_host_code_points[c]; }
 
 bool is_forbidden_domain_code_point(unsigned char c) {
   return is_forbidden_host_code_point(c) || c <= 0x1F || c == '%' || c == 0x7F;

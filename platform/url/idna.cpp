@@ -39,8 +39,8 @@ struct Idn2Free {
 bool run_libidn2(std::string_view label, std::string* out) {
   const std::string text(label);
   std::uint8_t* raw = nullptr;
-  const int rc =
-      idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()), &raw, IDN2_NONTRANSITIONAL);
+  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()), &raw,
+                                IDN2_NONTRANSITIONAL);
   std::unique_ptr<std::uint8_t, Idn2Free> result(raw);
   if (rc != IDN2_OK || !result) return false;
   if (out) *out += reinterpret_cast<const char*>(result.get());
@@ -87,8 +87,7 @@ bool domain_to_ascii(std::string_view domain, std::string& out) {
       continue;
     }
     const std::string_view label = domain.substr(label_begin, i - label_begin);
-    const bool ok = is_ascii(label) ? ascii_label_to_ascii(label, out)
-                                    : run_libidn2(label, &out);
+    const bool ok = is_ascii(label) ? ascii_label_to_ascii(label, out) : run_libidn2(label, &out);
     if (!ok) return false;
     if (i >= domain.size()) return true;
     out.push_back('.');

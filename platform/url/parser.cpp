@@ -479,8 +479,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                            static_cast<unsigned char>(ch), EncodeSet::userinfo);
           }
           buffer.clear();
-        } else if (c == eof || c == '/' || c == '?' || c == '#' ||
-                   (w.is_special() && c == '\\')) {
+        } else if (c == eof || c == '/' || c == '?' || c == '#' || (w.is_special() && c == '\\')) {
           // 2. End of the authority: read it again as the host.
           if (at_sign_seen && buffer.empty()) return std::unexpected(ParseError::host_missing);
           pointer -= std::ptrdiff_t(buffer.size()) + 1;
@@ -501,8 +500,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           if (auto r = write_host(); !r) return std::unexpected(r.error());
           buffer.clear();
           state = State::port;
-        } else if (c == eof || c == '/' || c == '?' || c == '#' ||
-                   (w.is_special() && c == '\\')) {
+        } else if (c == eof || c == '/' || c == '?' || c == '#' || (w.is_special() && c == '\\')) {
           // 3. End of the host.
           --pointer;
           if (w.is_special() && buffer.empty()) return std::unexpected(ParseError::host_missing);
@@ -527,8 +525,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
         if (is_ascii_digit(c)) {
           // 1.
           buffer.push_back(char(c));
-        } else if (c == eof || c == '/' || c == '?' || c == '#' ||
-                   (w.is_special() && c == '\\')) {
+        } else if (c == eof || c == '/' || c == '?' || c == '#' || (w.is_special() && c == '\\')) {
           // 2.1. A port other than the scheme's default is kept.
           if (!buffer.empty()) {
             std::uint32_t port = 0;
@@ -596,8 +593,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           if (base && base->scheme() == "file") {
             w.copy_authority(*base);
             const std::string_view drive = UrlWriter::drive_letter_segment(*base);
-            if (!starts_with_drive_letter(input.substr(std::size_t(pointer))) &&
-                !drive.empty()) {
+            if (!starts_with_drive_letter(input.substr(std::size_t(pointer))) && !drive.empty()) {
               w.append_segment(drive);
             }
           }
@@ -626,9 +622,8 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
           }
         } else {
           // 2.
-          copy_run(buffer, [](unsigned char b) {
-            return b != '/' && b != '\\' && b != '?' && b != '#';
-          });
+          copy_run(buffer,
+                   [](unsigned char b) { return b != '/' && b != '\\' && b != '?' && b != '#'; });
         }
         break;
 
@@ -681,8 +676,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
         } else {
           // 2.3. Percent-encode with the path percent-encode set.
           const auto ordinary = [&](unsigned char b) {
-            return !in_encode_set(EncodeSet::path, b) && b != '/' &&
-                   !(w.is_special() && b == '\\');
+            return !in_encode_set(EncodeSet::path, b) && b != '/' && !(w.is_special() && b == '\\');
           };
           if (ordinary(static_cast<unsigned char>(c))) {
             copy_run(buffer, ordinary);

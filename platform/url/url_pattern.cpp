@@ -12,7 +12,7 @@ namespace platform::url {
 namespace {
 
 using Canonicaliser = std::expected<std::string, std::string> (*)(std::string_view piece,
-                                                                   bool special);
+                                                                  bool special);
 
 // The parts of a constructor string; nullopt for a component the text leaves out.
 struct ComponentTexts {
@@ -235,8 +235,7 @@ std::expected<UrlPattern, std::string> compile_url_pattern(std::string_view cons
   auto hostname = canonicalise(parts->hostname, special, canonical_hostname);
   auto port = canonical_port(parts->port.value_or(""), literal_protocol ? *protocol : "");
   const bool root_path = parts->pathname == std::string_view("/");
-  auto pathname =
-      component(root_path ? std::nullopt : parts->pathname, canonical_pathname, true);
+  auto pathname = component(root_path ? std::nullopt : parts->pathname, canonical_pathname, true);
   auto search = component(parts->search, canonical_search, true);
   auto hash = component(parts->hash, canonical_hash, true);
   for (const auto* result : {&username, &password, &hostname, &port, &pathname, &search, &hash}) {

@@ -54,21 +54,11 @@ TEST(Glob, StarsAnywhere) {
     bool expected;
   };
   const Case cases[] = {
-      {"*", "", true},
-      {"*", "any/thing", true},
-      {"**", "x", true},
-      {"*-end", "a-end", true},
-      {"*-end", "-end", true},
-      {"*-end", "a-end-x", false},
-      {"a*b*c", "abc", true},
-      {"a*b*c", "a-b-b-c", true},
-      {"a*b*c", "acb", false},
-      {"ab*ba", "aba", false},
-      {"a*a", "a", false},
-      {"a*a", "aa", true},
-      {"x*y*x", "xyx", true},
-      {"x*y*x", "xyyx", true},
-      {"x*y*x", "xy", false},
+      {"*", "", true},          {"*", "any/thing", true},   {"**", "x", true},
+      {"*-end", "a-end", true}, {"*-end", "-end", true},    {"*-end", "a-end-x", false},
+      {"a*b*c", "abc", true},   {"a*b*c", "a-b-b-c", true}, {"a*b*c", "acb", false},
+      {"ab*ba", "aba", false},  {"a*a", "a", false},        {"a*a", "aa", true},
+      {"x*y*x", "xyx", true},   {"x*y*x", "xyyx", true},    {"x*y*x", "xy", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matches(c.pattern, c.label), c.expected) << c.pattern << " vs " << c.label;

@@ -85,9 +85,8 @@ TEST(UrlConformance, EveryEntryMatchesOrIsAnExpectedFailure) {
     const auto listed = expected_failures.find({input, base});
     if (listed != expected_failures.end()) {
       seen_expected.insert(listed->first);
-      EXPECT_FALSE(problems.empty())
-          << "now passes, remove it from the expected failures: input \"" << input
-          << "\" base \"" << base << "\"";
+      EXPECT_FALSE(problems.empty()) << "now passes, remove it from the expected failures: input \""
+                                     << input << "\" base \"" << base << "\"";
       continue;
     }
     EXPECT_TRUE(problems.empty()) << "input \"" << input << "\" base \"" << base

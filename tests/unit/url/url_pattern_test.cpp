@@ -81,8 +81,8 @@ TEST_F(GrantPatterns, AddressesAgainstTheThreeGrants) {
       {https(app) + "/any/path/?q=a b#frag", true, false, true},
       {"https://user:secret@" + app + "/", true, false, true},
       {"https://user@" + app + "/", true, false, true},
-      {"https://" + std::string(1, char(std::toupper(app[0]))) + app.substr(1) + "/", true,
-       false, true},
+      {"https://" + std::string(1, char(std::toupper(app[0]))) + app.substr(1) + "/", true, false,
+       true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matches(app_pattern, c.address), c.app) << c.address;

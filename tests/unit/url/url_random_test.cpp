@@ -38,11 +38,20 @@ Corpus load_corpus() {
 }
 
 // Pieces that steer random strings into the parser's branches.
-constexpr std::array<std::string_view, 40> fragments = {
-    "http://", "https://", "file:", "file://", "sc:", "sc://", "blob:", "//", "/", "\\",
-    "?", "#", "@", ":", ".", "..", "%2e", "%2E", "%", "%41", "%zz", "[", "]", "::", "1.2.3.4",
-    "0x", "0", "09", "C:", "c|", "localhost", "xn--", "a", "Z", " ", "\t", "\n", "\xC3\xA9",
-    "\xE3\x80\x82", "\xFF"};
+constexpr std::array<std::string_view, 40> fragments = {"http://",   "https://", "file:",
+                                                        "file://",   "sc:",      "sc://",
+                                                        "blob:",     "//",       "/",
+                                                        "\\",        "?",        "#",
+                                                        "@",         ":",        ".",
+                                                        "..",        "%2e",      "%2E",
+                                                        "%",         "%41",      "%zz",
+                                                        "[",         "]",        "::",
+                                                        "1.2.3.4",   "0x",       "0",
+                                                        "09",        "C:",       "c|",
+                                                        "localhost", "xn--",     "a",
+                                                        "Z",         " ",        "\t",
+                                                        "\n",        "\xC3\xA9", "\xE3\x80\x82",
+                                                        "\xFF"};
 
 std::string random_text(std::mt19937& rng) {
   std::string out;
