@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
 
 #include "platform/shell/shell.h"
 
@@ -159,6 +160,60 @@ TEST(Shell, RequestsFailOnceTheLoopHasEnded) {
   EXPECT_EQ(built.error().message, kEventLoopClosed);
   EXPECT_EQ(window->gtk_window(), nullptr);
   EXPECT_TRUE(kept->windows().empty());
+}
+
+// Ends the loop with `code` if the test has not ended it by then, so a fault fails the test
+// instead of hanging it.
+void exit_after(const AppHandle& app, unsigned seconds, int code) {
+  g_timeout_add_seconds_full(
+      G_PRIORITY_DEFAULT, seconds,
+      [](gpointer data) {
+        auto* guard = static_cast<std::pair<AppHandle, int>*>(data);
+        guard->first.request_exit(guard->second);
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<AppHandle, int>(app, code),
+      [](gpointer data) { delete static_cast<std::pair<AppHandle, int>*>(data); });
+}
+
+struct TitleWatch {
+  AppHandle app;
+  std::string* title;
+};
+
+// Keeps the first title the page sets and ends the loop.
+void record_title(WebKitWebView* view, GParamSpec*, gpointer data) {
+  auto* watch = static_cast<TitleWatch*>(data);
+  const char* now = webkit_web_view_get_title(view);
+  if (!now || !*now) return;
+  *watch->title = now;
+  watch->app.request_exit(0);
+}
+
+TEST(Shell, InitScriptsRunInTheTopFrameBeforeThePageScripts) {
+  std::string title;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    WindowBuilder builder = blank_window("main");
+    builder.init_scripts = {"window.__probe = 'early';", "window.__probe += '+second';"};
+    auto window = app.build_window(std::move(builder));
+    if (!window) return std::unexpected(window.error());
+    exit_after(app, 20, 99);
+    return window->with_webview([&, app](WebKitWebView* view) {
+      g_signal_connect_data(view, "notify::title", G_CALLBACK(record_title),
+                            new TitleWatch{app, &title},
+                            [](gpointer data, GClosure*) { delete static_cast<TitleWatch*>(data); },
+                            GConnectFlags(0));
+      webkit_web_view_load_html(
+          view,
+          "<iframe srcdoc=\"<script>parent.__in_frame = typeof window.__probe</script>\">"
+          "</iframe><script>const seen = window.__probe;"
+          "onload = () => { document.title = seen + '/' + window.__in_frame; };</script>",
+          "https://page.test/");
+    });
+  }));
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 0) << "the page did not set its title in time";
+  EXPECT_EQ(title, "early+second/undefined");
 }
 
 TEST(Shell, SetupErrorStopsStartUp) {

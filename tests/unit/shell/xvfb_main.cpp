@@ -27,6 +27,9 @@ Xvfb start_xvfb() {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
            "1600x1000x24", static_cast<char*>(nullptr));
