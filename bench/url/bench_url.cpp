@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,22 +27,23 @@ std::vector<std::string> conformance_inputs(const char* path) {
   return inputs;
 }
 
-// Median over `rounds` of the time per parse, parsing every input `repeat` times per round.
-double median_ns_per_parse(const std::vector<std::string>& inputs, int repeat, int rounds,
-                           const std::function<std::size_t(const std::string&)>& parse_one) {
-  std::vector<double> samples;
-  std::size_t sink = 0;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < repeat; ++k) {
-      for (const std::string& input : inputs) sink += parse_one(input);
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    samples.push_back(std::chrono::duration<double, std::nano>(elapsed).count() /
-                      double(inputs.size() * std::size_t(repeat)));
+using ParseOne = std::size_t (*)(const std::string&);
+
+std::size_t sink = 0;  // keeps the parsing observable
+
+// Nanoseconds per parse for one round that parses every input `repeat` times.
+double ns_per_parse(const std::vector<std::string>& inputs, int repeat, ParseOne parse_one) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < repeat; ++k) {
+    for (const std::string& input : inputs) sink += parse_one(input);
   }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration<double, std::nano>(elapsed).count() /
+         double(inputs.size() * std::size_t(repeat));
+}
+
+double median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
-  if (sink == 1) std::puts("");  // keeps the work observable
   return samples[samples.size() / 2];
 }
 
@@ -60,12 +60,19 @@ std::size_t parse_glib(const std::string& input) {
   return n;
 }
 
+// Rounds of the two parsers alternate, so that load on the machine affects both alike.
 void report(const char* name, const std::vector<std::string>& inputs, int repeat, int rounds) {
-  const double ours = median_ns_per_parse(inputs, repeat, rounds, parse_ours);
-  const double glib = median_ns_per_parse(inputs, repeat, rounds, parse_glib);
+  std::vector<double> ours;
+  std::vector<double> glib;
+  for (int r = 0; r < rounds; ++r) {
+    ours.push_back(ns_per_parse(inputs, repeat, parse_ours));
+    glib.push_back(ns_per_parse(inputs, repeat, parse_glib));
+  }
+  const double ours_median = median(ours);
+  const double glib_median = median(glib);
   std::printf(
-      "%-28s %6zu inputs  platform::url::parse %8.1f ns  g_uri_parse %8.1f ns  ratio %.2f\n", name,
-      inputs.size(), ours, glib, ours / glib);
+      "%-24s %4zu inputs  platform::url::parse %7.1f ns  g_uri_parse %7.1f ns  ratio %.2f\n", name,
+      inputs.size(), ours_median, glib_median, ours_median / glib_median);
 }
 
 }  // namespace
@@ -80,5 +87,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> start = {std::string(build_settings::builtin_start_address)};
   report("built-in start address", start, 20000, 51);
   report("conformance inputs", conformance, 20, 51);
-  return 0;
+  return sink == 0 ? 1 : 0;
 }
