@@ -33,7 +33,7 @@ class UrlWriter {
   void set_scheme(std::string_view scheme) {
     url_.href_.assign(scheme);
     url_.href_.push_back(':');
-    url_.scheme_end_ = std::size_t(scheme.size());
+    url_.scheme_end_ = scheme.size();
     special_ = is_special_scheme(scheme);
     file_ = scheme == "file";
     end_authority();
@@ -46,13 +46,13 @@ class UrlWriter {
     href.resize(url_.scheme_end_ + 1);
     href += "//";
     href += username;
-    url_.username_end_ = std::size_t(href.size());
+    url_.username_end_ = href.size();
     if (!password.empty()) {
       href.push_back(':');
       href += password;
     }
     if (!username.empty() || !password.empty()) href.push_back('@');
-    url_.host_begin_ = std::size_t(href.size());
+    url_.host_begin_ = href.size();
     url_.has_host_ = true;
     url_.port_.reset();
     end_host();
@@ -63,7 +63,7 @@ class UrlWriter {
 
   // Ends the host that was appended to host_output().
   void end_host() {
-    url_.host_end_ = std::size_t(url_.href_.size());
+    url_.host_end_ = url_.href_.size();
     end_authority();
   }
 
@@ -139,7 +139,7 @@ class UrlWriter {
 
   // ---- query and fragment ----
   void begin_query() {
-    url_.query_begin_ = std::size_t(url_.href_.size());
+    url_.query_begin_ = url_.href_.size();
     url_.href_.push_back('?');
   }
 
@@ -151,7 +151,7 @@ class UrlWriter {
   }
 
   void begin_fragment() {
-    url_.fragment_begin_ = std::size_t(url_.href_.size());
+    url_.fragment_begin_ = url_.href_.size();
     url_.href_.push_back('#');
   }
 
@@ -171,7 +171,7 @@ class UrlWriter {
         if (url_.fragment_begin_ != Url::npos) url_.fragment_begin_ += 2;
       }
     }
-#ifndef NDEBUG
+    // Debug-only consistency check of the offsets.
     assert(href[url_.scheme_end_] == ':');
     assert(!url_.has_host_ || href.compare(url_.scheme_end_ + 1, 2, "//") == 0);
     assert(url_.username_end_ <= url_.host_begin_ || !url_.has_host_);
@@ -180,7 +180,6 @@ class UrlWriter {
     assert(url_.fragment_begin_ == Url::npos || href[url_.fragment_begin_] == '#');
     assert(url_.query_begin_ == Url::npos || url_.fragment_begin_ == Url::npos ||
            url_.query_begin_ < url_.fragment_begin_);
-#endif
   }
 
   static bool is_normalized_drive_letter(std::string_view s) {
@@ -191,7 +190,7 @@ class UrlWriter {
 
  private:
   // The path starts where the authority (or the scheme) ends.
-  void end_authority() { url_.path_begin_ = std::size_t(url_.href_.size()); }
+  void end_authority() { url_.path_begin_ = url_.href_.size(); }
 
   Url& url_;
   bool special_ = false;

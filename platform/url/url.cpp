@@ -103,7 +103,7 @@ std::string_view Url::port_text() const {
 std::string_view Url::pathname() const {
   const std::size_t end = query_begin_ != npos      ? query_begin_
                           : fragment_begin_ != npos ? fragment_begin_
-                                                    : std::size_t(href_.size());
+                                                    : href_.size();
   return std::string_view(href_).substr(path_begin_, end - path_begin_);
 }
 
@@ -111,7 +111,7 @@ std::string Url::path() const { return std::string(pathname()); }
 
 std::optional<std::string_view> Url::query() const {
   if (query_begin_ == npos) return std::nullopt;
-  const std::size_t end = fragment_begin_ != npos ? fragment_begin_ : std::size_t(href_.size());
+  const std::size_t end = fragment_begin_ != npos ? fragment_begin_ : href_.size();
   return std::string_view(href_).substr(query_begin_ + 1, end - (query_begin_ + 1));
 }
 
