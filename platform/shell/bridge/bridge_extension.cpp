@@ -4,17 +4,20 @@
 
 #include "platform/shell/bridge/event_listeners.h"
 #include "platform/shell/bridge/ipc_scheme.h"
-#include "platform/shell/bridge/page_api.h"
 
 namespace platform::shell {
 namespace {
 
-void add_page_api(WebKitUserContentManager* content) {
-  WebKitUserScript* script = webkit_user_script_new(
-      page_api_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+// The context's page API scripts (page_api_script() among them), top frame only.
+void add_page_api(WebKitUserContentManager* content, const ApplicationContext& context) {
+  if (!context.config.global_page_api || !context.page_api_scripts) return;
+  for (const std::string& text : *context.page_api_scripts) {
+    WebKitUserScript* script = webkit_user_script_new(
+        text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
 }
 
 // A web view's listeners end with its page and with the view itself.
@@ -47,7 +50,7 @@ Extension bridge_extension(const ShellOptions& options) {
           },
       .on_webview =
           [](const WebViewInfo& info, const AppHandle& app) {
-            if (app.context().config.global_page_api) add_page_api(info.content);
+            add_page_api(info.content, app.context());
             forget_listeners_with_page(info.view, app);
           },
   };

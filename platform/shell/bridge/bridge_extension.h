@@ -7,7 +7,8 @@ namespace platform::shell {
 
 // Registers the vemra-ipc scheme on the web context (calls go to the options' invoke
 // handler after the permission check) and, when the application's global page API is on,
-// adds the page API script to the top frame of every web view at document start.
+// adds the context's page API scripts (page_api_script()) to the top frame of every web
+// view at document start.
 Extension bridge_extension(const ShellOptions& options);
 
 }  // namespace platform::shell

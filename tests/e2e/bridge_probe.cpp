@@ -1,0 +1,108 @@
+// Test probe for the command bridge: runs the window shell with the program's own context
+// and permission tables, and opens one window per argument LABEL=ADDRESS (an https/http
+// address, or "embedded:<file>" for an embedded front-end file). No command handler is
+// installed, so every admitted shell command is declined. Options:
+//   --init FILE   added to every window as an initialisation script
+//   --title TEXT  title of every window
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/embedded_asset_store.h"
+#include "config/generated_context.h"
+#include "config/permissions/permission_tables.h"
+#include "platform/shell/shell.h"
+#include "platform/url/url.h"
+
+namespace {
+
+namespace shell = platform::shell;
+
+struct ProbeWindow {
+  std::string label;
+  std::string address;
+};
+
+std::expected<std::string, std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::expected<shell::WindowAddress, std::string> address_of(const std::string& text) {
+  constexpr std::string_view kEmbedded = "embedded:";
+  if (text.starts_with(kEmbedded)) return shell::WindowAddress::embedded(text.substr(kEmbedded.size()));
+  auto url = platform::url::parse(text);
+  if (!url) return std::unexpected("not an address: " + text);
+  return shell::WindowAddress::external(*url);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<ProbeWindow> windows;
+  std::vector<std::string> init_scripts;
+  std::string title = "bridge probe";
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--init" || arg == "--title") && i + 1 < argc) {
+      std::string value = argv[++i];
+      if (arg == "--title") {
+        title = value;
+        continue;
+      }
+      auto script = read_file(value);
+      if (!script) {
+        std::fprintf(stderr, "bridge_probe: %s\n", script.error().c_str());
+        return 2;
+      }
+      init_scripts.push_back(std::move(*script));
+      continue;
+    }
+    std::size_t eq = arg.find('=');
+    if (eq == std::string::npos) {
+      std::fprintf(stderr, "usage: bridge_probe [--init FILE] [--title T] LABEL=ADDRESS...\n");
+      return 2;
+    }
+    windows.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
+  }
+
+  auto context = config::generated_context(config::embedded_asset_store());
+  if (!context) {
+    std::fprintf(stderr, "bridge_probe: %s\n", context.error().c_str());
+    return 101;
+  }
+  auto permissions = config::build_permission_authority();
+  if (!permissions) {
+    std::fprintf(stderr, "bridge_probe: %s\n", permissions.error().c_str());
+    return 101;
+  }
+  context->permissions = *permissions;
+
+  shell::ShellOptions options;
+  options.context = std::move(*context);
+  options.setup = [&](shell::AppHandle app) -> shell::Result<void> {
+    for (const ProbeWindow& window : windows) {
+      auto address = address_of(window.address);
+      if (!address) return shell::shell_error(address.error());
+      shell::WindowBuilder builder;
+      builder.label = window.label;
+      builder.address = *address;
+      builder.title = title;
+      builder.init_scripts = init_scripts;
+      auto built = app.build_window(std::move(builder));
+      if (!built) return std::unexpected(built.error());
+    }
+    return {};
+  };
+  auto code = shell::run_shell(std::move(options));
+  if (!code) {
+    std::fprintf(stderr, "%s\n", code.error().message.c_str());
+    return 101;
+  }
+  return *code;
+}
