@@ -216,6 +216,36 @@ TEST(Shell, InitScriptsRunInTheTopFrameBeforeThePageScripts) {
   EXPECT_EQ(title, "early+second/undefined");
 }
 
+TEST(Shell, WindowRequestsFromAnotherThreadTakeEffectOnTheMainThread) {
+  bool decorated = true;
+  std::thread worker;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    auto window = app.build_window(blank_window("main"));
+    if (!window) return std::unexpected(window.error());
+    exit_after(app, 20, 99);
+    auto listening = window->on_event([&, app, handle = *window](const WindowEvent& event) {
+      int width = 0;
+      int height = 0;
+      gtk_window_get_size(handle.gtk_window(), &width, &height);
+      if (event.kind != WindowEvent::Kind::Resized || width != 500 || height != 400) return;
+      decorated = gtk_window_get_decorated(handle.gtk_window());
+      app.request_exit(0);
+    });
+    if (!listening) return listening;
+    worker = std::thread([handle = *window] {
+      EXPECT_TRUE(handle.set_decorations(false));
+      EXPECT_TRUE(handle.clear_browsing_data());
+      EXPECT_TRUE(handle.set_inner_size({500.4, 399.6}));
+      EXPECT_TRUE(handle.center());
+    });
+    return {};
+  }));
+  worker.join();
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 0) << "the window was not resized in time";
+  EXPECT_FALSE(decorated);
+}
+
 TEST(Shell, SetupErrorStopsStartUp) {
   Result<int> code = run_shell(
       with_setup([](AppHandle) -> Result<void> { return shell_error("no window today"); }));
