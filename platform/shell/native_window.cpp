@@ -27,8 +27,7 @@ void connect_window_signal(GtkWindow* window, const char* signal, GCallback hand
                            const std::shared_ptr<WindowRecord>& record) {
   g_signal_connect_data(
       window, signal, handler, new SignalTarget{app, record},
-      [](gpointer data, GClosure*) { delete static_cast<SignalTarget*>(data); },
-      GConnectFlags(0));
+      [](gpointer data, GClosure*) { delete static_cast<SignalTarget*>(data); }, GConnectFlags(0));
 }
 
 std::shared_ptr<WindowRecord> record_of(gpointer data) {
@@ -86,9 +85,9 @@ void on_destroy(GtkWidget*, gpointer data) {
 }
 
 void add_top_frame_script(WebKitUserContentManager* content, const std::string& source) {
-  WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 }
@@ -99,8 +98,7 @@ void connect_window_events(GtkWindow* window, const std::shared_ptr<AppCore>& ap
   connect_window_signal(window, "focus-out-event", G_CALLBACK(on_focus_out), app, record);
   connect_window_signal(window, "delete-event", G_CALLBACK(on_delete), app, record);
   connect_window_signal(window, "configure-event", G_CALLBACK(on_configure), app, record);
-  connect_window_signal(window, "notify::scale-factor", G_CALLBACK(on_scale_factor), app,
-                        record);
+  connect_window_signal(window, "notify::scale-factor", G_CALLBACK(on_scale_factor), app, record);
   connect_window_signal(window, "destroy", G_CALLBACK(on_destroy), app, record);
 }
 
@@ -141,7 +139,8 @@ void create_native_window(const std::shared_ptr<AppCore>& app,
   for (const Extension& extension : app->extensions) {
     if (extension.on_webview) extension.on_webview(info, handle);
   }
-  for (const std::string& script : builder.init_scripts) add_top_frame_script(content.get(), script);
+  for (const std::string& script : builder.init_scripts)
+    add_top_frame_script(content.get(), script);
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show(GTK_WIDGET(view));

@@ -15,7 +15,8 @@ struct WindowRecord;
 // extensions' web-view hooks before the first load, and connects the window's events.
 // Does nothing when the record is no longer pending.
 void create_native_window(const std::shared_ptr<AppCore>& app,
-                          const std::shared_ptr<WindowRecord>& record, const WindowBuilder& builder);
+                          const std::shared_ptr<WindowRecord>& record,
+                          const WindowBuilder& builder);
 
 // The address the web view loads first for `address`.
 std::string first_load_uri(const WindowAddress& address);

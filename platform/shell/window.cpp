@@ -166,8 +166,8 @@ Result<void> WindowHandle::navigate(const url::Url& address) const {
 Result<void> WindowHandle::clear_browsing_data() const {
   return record_->request([](WindowRecord& r) {
     WebKitWebsiteDataManager* manager = webkit_web_view_get_website_data_manager(r.view.get());
-    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
-                                      on_data_cleared, nullptr);
+    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, on_data_cleared,
+                                      nullptr);
   });
 }
 

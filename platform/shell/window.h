@@ -103,7 +103,8 @@ class WindowHandle {
 
   bool operator==(const WindowHandle& other) const { return record_ == other.record_; }
 
-  explicit WindowHandle(std::shared_ptr<detail::WindowRecord> record) : record_(std::move(record)) {}
+  explicit WindowHandle(std::shared_ptr<detail::WindowRecord> record)
+      : record_(std::move(record)) {}
   const std::shared_ptr<detail::WindowRecord>& record() const { return record_; }
 
  private:

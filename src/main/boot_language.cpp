@@ -19,7 +19,8 @@ std::string to_lower(std::string_view text) {
       continue;
     }
     char buffer[6];
-    lowered.append(buffer, static_cast<std::size_t>(g_unichar_to_utf8(g_unichar_tolower(c), buffer)));
+    lowered.append(buffer,
+                   static_cast<std::size_t>(g_unichar_to_utf8(g_unichar_tolower(c), buffer)));
   }
   return lowered;
 }

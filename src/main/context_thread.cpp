@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <exception>
+#include <expected>
 #include <string>
 
 #include "config/generated_context.h"

@@ -47,7 +47,8 @@ std::string panel_title_for_locale() { return panel_title_for(read_locale_vars()
 std::string panel_title_for(const LocaleVars& vars) {
   const auto locale = locale_of(vars);
   if (!locale || is_c_locale(*locale)) return title(false);
-  if (const auto language = first_language(vars.language)) return title(is_persian_locale(*language));
+  if (const auto language = first_language(vars.language))
+    return title(is_persian_locale(*language));
   return title(is_persian_locale(*locale));
 }
 

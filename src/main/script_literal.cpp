@@ -38,6 +38,26 @@ std::string code_point_escape(gunichar c) {
   return "\\u{" + hex + "}";
 }
 
+struct ShortEscape {
+  gunichar c;
+  const char* written;
+};
+constexpr ShortEscape kShortEscapes[] = {
+    {'\\', "\\\\"}, {'"', "\\\""}, {'\t', "\\t"}, {'\r', "\\r"}, {'\n', "\\n"},
+};
+
+const char* short_escape(gunichar c) {
+  for (const ShortEscape& escape : kShortEscapes) {
+    if (escape.c == c) return escape.written;
+  }
+  return nullptr;
+}
+
+bool needs_code_point_escape(gunichar c) {
+  const GUnicodeType type = g_unichar_type(c);
+  return (c >= 0x300 && is_combining(type)) || is_unprintable(c, type);
+}
+
 bool is_ascii_digit(const char* p, const char* end) { return p < end && *p >= '0' && *p <= '9'; }
 
 }  // namespace
@@ -60,20 +80,12 @@ std::string script_literal(std::string_view text) {
       continue;
     }
     const char* next = g_utf8_next_char(p);
-    switch (c) {
-      case '\\': literal += "\\\\"; break;
-      case '"': literal += "\\\""; break;
-      case '\t': literal += "\\t"; break;
-      case '\r': literal += "\\r"; break;
-      case '\n': literal += "\\n"; break;
-      default: {
-        const GUnicodeType type = g_unichar_type(c);
-        if ((c >= 0x300 && is_combining(type)) || is_unprintable(c, type)) {
-          literal += code_point_escape(c);
-        } else {
-          literal.append(p, next);
-        }
-      }
+    if (const char* escape = short_escape(c)) {
+      literal += escape;
+    } else if (needs_code_point_escape(c)) {
+      literal += code_point_escape(c);
+    } else {
+      literal.append(p, next);
     }
     p = next;
   }

@@ -23,8 +23,7 @@ platform::shell::Result<void> setup_main_window(platform::shell::AppHandle app,
   auto address = main_window_address(first_address);
   if (!address) fatal(address.error().message);
 
-  std::string script =
-      main_init_script(capture.start_address, boot_language(read_locale_vars()));
+  std::string script = main_init_script(capture.start_address, boot_language(read_locale_vars()));
   auto window = app.build_window(
       main_window_builder(*std::move(address), std::move(capture.title), std::move(script)));
   if (!window) return std::unexpected(window.error());

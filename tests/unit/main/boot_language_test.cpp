@@ -24,9 +24,10 @@ TEST(BootLanguage, TakesTheFirstTwoByteLanguagePart) {
       {{nullopt, "C.UTF-8", "POSIX", "C"}, ""},
       {{nullopt, "", "it_IT", "fa"}, "it"},
       {{nullopt, "french", "xx", "fa"}, "xx"},
-      {{nullopt, nullopt, nullopt, "\u03a3"}, "\u03c3"},          // Σ lower-cases to σ, 2 bytes
-      {{nullopt, nullopt, nullopt, "\u00c9_FR"}, "\u00e9"},       // É to é
-      {{nullopt, "\u0130", nullopt, "fa"}, "fa"},  // İ lower-cases to i and a combining dot: 3 bytes
+      {{nullopt, nullopt, nullopt, "\u03a3"}, "\u03c3"},     // Σ lower-cases to σ, 2 bytes
+      {{nullopt, nullopt, nullopt, "\u00c9_FR"}, "\u00e9"},  // É to é
+      {{nullopt, "\u0130", nullopt, "fa"},
+       "fa"},  // İ lower-cases to i and a combining dot: 3 bytes
       {{nullopt, nullopt, nullopt, "\u0641"}, "\u0641"},  // an Arabic-script letter, 2 bytes
   };
   for (const auto& [vars, language] : cases) {

@@ -31,7 +31,8 @@ TEST(PanelTitle, FollowsTheLocaleVariables) {
       {"per@euro", {nullopt, nullopt, nullopt, "per@euro"}, kPersianTitle},
       {"LC_ALL comes first", {nullopt, "en_US.UTF-8", nullopt, "fa_IR.UTF-8"}, kEnglishTitle},
       {"blank LC_ALL is skipped for LC_MESSAGES",
-       {nullopt, "   ", "fa_IR", "en_US"}, kPersianTitle},
+       {nullopt, "   ", "fa_IR", "en_US"},
+       kPersianTitle},
       {"blank LC_ALL is skipped for LANG", {nullopt, " \t", nullopt, "fa_IR"}, kPersianTitle},
       {"empty LC_MESSAGES is skipped", {nullopt, nullopt, "", "fa"}, kPersianTitle},
       {"locale trimmed", {nullopt, nullopt, nullopt, "\u00a0 fa_IR \n"}, kPersianTitle},
@@ -52,11 +53,10 @@ TEST(PanelTitle, FollowsTheLocaleVariables) {
 
 TEST(PanelTitle, PersianLocaleCodes) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"fa", true},      {"FA", true},      {"Fas", true},     {"per", true},
-      {"pes_IR", true},  {"prs-AF", true},  {"fa.UTF-8", true}, {"fa@x", true},
-      {" fa ", true},    {"fasi", false},   {"f", false},      {"farsi", false},
-      {"", false},       {"  ", false},     {"en", false},     {"_fa", false},
-      {"\u0641a", false},
+      {"fa", true},     {"FA", true},       {"Fas", true},  {"per", true},  {"pes_IR", true},
+      {"prs-AF", true}, {"fa.UTF-8", true}, {"fa@x", true}, {" fa ", true}, {"fasi", false},
+      {"f", false},     {"farsi", false},   {"", false},    {"  ", false},  {"en", false},
+      {"_fa", false},   {"\u0641a", false},
   };
   for (const auto& [value, persian] : cases) {
     EXPECT_EQ(is_persian_locale(value), persian) << value;

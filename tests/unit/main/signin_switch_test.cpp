@@ -9,9 +9,9 @@ namespace {
 
 TEST(SigninSwitch, OffOnlyForATrimmedZero) {
   const std::pair<std::optional<std::string>, bool> cases[] = {
-      {std::nullopt, true},  {"0", false},      {" 0\n", false}, {"\u00a0\u30000\u2028", false},
-      {"00", true},          {"false", true},   {"", true},      {"  ", true},
-      {"1", true},           {"0 0", true},     {"\xff", true},  {"0\xff", true},
+      {std::nullopt, true}, {"0", false},    {" 0\n", false}, {"\u00a0\u30000\u2028", false},
+      {"00", true},         {"false", true}, {"", true},      {"  ", true},
+      {"1", true},          {"0 0", true},   {"\xff", true},  {"0\xff", true},
   };
   for (const auto& [value, on] : cases) {
     EXPECT_EQ(signin_switch_on(value ? value->c_str() : nullptr), on) << value.value_or("(unset)");

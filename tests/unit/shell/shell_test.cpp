@@ -199,10 +199,10 @@ TEST(Shell, InitScriptsRunInTheTopFrameBeforeThePageScripts) {
     if (!window) return std::unexpected(window.error());
     exit_after(app, 20, 99);
     return window->with_webview([&, app](WebKitWebView* view) {
-      g_signal_connect_data(view, "notify::title", G_CALLBACK(record_title),
-                            new TitleWatch{app, &title},
-                            [](gpointer data, GClosure*) { delete static_cast<TitleWatch*>(data); },
-                            GConnectFlags(0));
+      g_signal_connect_data(
+          view, "notify::title", G_CALLBACK(record_title), new TitleWatch{app, &title},
+          [](gpointer data, GClosure*) { delete static_cast<TitleWatch*>(data); },
+          GConnectFlags(0));
       webkit_web_view_load_html(
           view,
           "<iframe srcdoc=\"<script>parent.__in_frame = typeof window.__probe</script>\">"
