@@ -1,13 +1,18 @@
 // Test probe for the command bridge: runs the window shell with the program's own context
 // and permission tables, and opens one window per argument LABEL=ADDRESS (an https/http
-// address, or "embedded:<file>" for an embedded front-end file). No command handler is
-// installed, so every admitted shell command is declined. Options:
-//   --init FILE   added to every window as an initialisation script
-//   --title TEXT  title of every window
+// address, or "embedded:<file>" for an embedded front-end file). Without
+// --thread-handler no command handler is installed, so every admitted shell command is
+// declined. Options:
+//   --init FILE         added to every window as an initialisation script
+//   --title TEXT        title of every window
+//   --thread-handler    a command handler that answers kifo_set_options with its payload
+//                       from a thread of its own, and lets kifo_devtools' responder go
+//                       unanswered on another thread; it declines everything else
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/embedded_asset_store.h"
@@ -41,14 +46,35 @@ std::expected<shell::WindowAddress, std::string> address_of(const std::string& t
   return shell::WindowAddress::external(*url);
 }
 
+// Answers from threads other than the main thread, as task commands do.
+bool thread_handler(shell::InvokeRequest& request) {
+  if (request.command == "kifo_set_options") {
+    std::thread([payload = std::move(request.payload), responder = std::move(request.responder)]() mutable {
+      const auto* value = std::get_if<nlohmann::json>(&payload);
+      responder.resolve(value ? *value : nlohmann::json("bytes"));
+    }).detach();
+    return true;
+  }
+  if (request.command == "kifo_devtools") {
+    std::thread([responder = std::move(request.responder)] {}).detach();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  shell::ShellOptions options;
   std::vector<ProbeWindow> windows;
   std::vector<std::string> init_scripts;
   std::string title = "bridge probe";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--thread-handler") {
+      options.invoke_handler = thread_handler;
+      continue;
+    }
     if ((arg == "--init" || arg == "--title") && i + 1 < argc) {
       std::string value = argv[++i];
       if (arg == "--title") {
@@ -83,7 +109,6 @@ int main(int argc, char** argv) {
   }
   context->permissions = *permissions;
 
-  shell::ShellOptions options;
   options.context = std::move(*context);
   options.setup = [&](shell::AppHandle app) -> shell::Result<void> {
     for (const ProbeWindow& window : windows) {

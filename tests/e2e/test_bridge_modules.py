@@ -108,6 +108,23 @@ PEER_PAGE = """<!doctype html>
 </script>
 """
 
+# Fifty calls at once, each answered from a thread of its own, and one whose responder is
+# dropped unanswered on another thread (bridge_probe --thread-handler).
+THREADS_PAGE = """<!doctype html>
+<script src="/__rig/report.js"></script>
+<script>
+(async function () {
+  const invoke = window.__VEMRA_SHELL__.core.invoke;
+  const settle = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+  const parallel = await Promise.all(
+    Array.from({ length: 50 }, (_, n) => settle(invoke("kifo_set_options", { n }))));
+  const bytes = await settle(invoke("kifo_set_options", new Uint8Array([1])));
+  const dropped = await settle(invoke("kifo_devtools", {}));
+  rigReportSync("threads", { parallel, bytes, dropped });
+})();
+</script>
+"""
+
 # Added as an initialisation script to the embedded placeholder page: calls through the
 # bridge from the local page and reports to the application host.
 LOCAL_SCRIPT = """
@@ -202,6 +219,14 @@ class BridgeModules(unittest.TestCase):
         self.assertEqual(r["channel"], {"err": "no such channel"})
         self.assertEqual(r["still_there"], "function")
         self.assertTrue(probe.alive(), probe.stderr())
+
+    def test_answers_from_other_threads_reach_the_page(self):
+        self.rig.platform.route("/bridge/threads.html", THREADS_PAGE)
+        self.probe("--thread-handler", f"main=https://{self.rig.settings.app_host}/bridge/threads.html")
+        report = self.rig.wait_report("threads", timeout=60).data
+        self.assertEqual(report["parallel"], [{"ok": {"n": n}} for n in range(50)])
+        self.assertEqual(report["bytes"], {"ok": "bytes"})
+        self.assertEqual(report["dropped"], {"err": "the command ended without an answer"})
 
     def test_the_embedded_page_is_local_and_admitted(self):
         script = os.path.join(self.rig.tmp, "local.js")
