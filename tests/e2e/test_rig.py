@@ -3,7 +3,9 @@
 import os
 import shutil
 import ssl
+import tempfile
 import unittest
+import urllib.error
 import urllib.request
 
 import rig
@@ -80,6 +82,42 @@ class RigTest(unittest.TestCase):
         report = self.rig.wait_report("loaded", timeout=60)
         self.assertEqual(report.data, settings.builtin_start_address)
         self.assertEqual(program.wait(30), 0, program.stderr())
+
+
+class SiteDirectoryTest(unittest.TestCase):
+    def setUp(self):
+        self.site = tempfile.mkdtemp(dir=os.environ.get("VEMRA_E2E_WORK"))
+        self.addCleanup(shutil.rmtree, self.site)
+        self.rig = rig.Rig(self._testMethodName, site=self.site)
+        self.rig.__enter__()
+        self.addCleanup(self.rig.stop)
+
+    def write(self, relative, text):
+        path = os.path.join(self.site, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def test_files_are_served_by_host_and_path(self):
+        app, other = self.rig.settings.app_host, self.rig.settings.other_host
+        self.write(f"{app}/app/orvane", "panel")
+        self.write(f"{app}/static/index.html", "index")
+        self.write(f"{other}/app/orvane", "other panel")
+        self.rig.platform.route("/static/", "route wins", host=other, prefix=True)
+        cases = [
+            (f"https://{app}/app/orvane?standalone=1", (200, "panel")),
+            (f"https://{app}:8443/static/", (200, "index")),
+            (f"http://{other}/app/orvane", (200, "other panel")),
+            (f"https://{other}/static/index.html", (200, "route wins")),
+        ]
+        for url, expected in cases:
+            with self.subTest(url=url):
+                self.assertEqual(fetch(url), expected)
+        for url in (f"https://{app}/app/missing", f"https://{app}/../{other}/app/orvane",
+                    f"https://{self.rig.settings.platform_domain}/app/orvane"):
+            with self.subTest(url=url), self.assertRaises(urllib.error.HTTPError) as raised:
+                fetch(url)
+            self.assertEqual(raised.exception.code, 404)
 
 
 if __name__ == "__main__":

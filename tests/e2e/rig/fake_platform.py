@@ -218,7 +218,7 @@ class FakePlatform:
         Handler.scheme = scheme
         Handler.local_port = port
         server = Server(("127.0.0.1", port), Handler)
-        threading.Thread(target=server.serve_forever, name=f"platform-{port}",
+        threading.Thread(target=server.serve_forever, args=(0.05,), name=f"platform-{port}",
                          daemon=True).start()
         self._servers.append(server)
 
@@ -275,7 +275,8 @@ class FakePlatform:
         return Response(status=204)
 
     def _from_site(self, request):
-        if not self._site_dir:
+        if not self._site_dir or not request.host or "/" in request.host or \
+                request.host.startswith("."):
             return None
         relative = posixpath.normpath(urllib.parse.unquote(request.path)).lstrip("/")
         if relative.startswith(".."):
