@@ -1,6 +1,8 @@
 """The main window at start-up: the address it opens, its title, its maximized state and
 the two globals the initialisation script gives the page."""
 
+import shutil
+
 import rig
 
 BOOT_PAGE = """<!doctype html>
@@ -51,6 +53,16 @@ class MainWindowTest(rig.RigTestCase):
         self.assertIn("[vemra-signin] start: off", shell.stderr())
         self.rig.screenshot("main-window.png")
         self.assertTrue(shell.alive())
+
+    def test_unmaximized_window_has_the_default_inner_size(self):
+        if shutil.which("xdotool") is None:
+            self.skipTest("xdotool is not installed")
+        shell, _ = self.start_and_wait_boot()
+        window = self.rig.wait_window(lambda w: w.maximized and w.mapped, pid=shell.pid)
+        self.rig.toggle_maximize(window)
+        window = self.rig.wait_window(lambda w: not w.maximized and w.width == 1280,
+                                      pid=shell.pid, timeout=10)
+        self.assertEqual((window.width, window.height), (1280, 800))
 
     def test_persian_locale_gives_persian_title_and_boot_language(self):
         shell, boot = self.start_and_wait_boot(env={"LANG": "fa_IR.UTF-8"})

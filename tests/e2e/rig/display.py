@@ -8,11 +8,14 @@ import dataclasses
 import os
 import re
 import select
+import shutil
 import subprocess
 import time
 
 SCREEN_WIDTH = 1600
 SCREEN_HEIGHT = 1000
+# openbox's default theme: the frame's title bar above the client area.
+TITLE_BAR_HEIGHT = 19
 
 
 @dataclasses.dataclass
@@ -122,6 +125,15 @@ class Display:
                 raise TimeoutError(f"no matching window within {timeout} s; windows: {last}")
             time.sleep(0.1)
 
+    def toggle_maximize(self, window):
+        """Double-clicks the window's title bar, as a user would (needs xdotool)."""
+        if shutil.which("xdotool") is None:
+            raise RuntimeError("toggle_maximize needs xdotool (Debian package xdotool)")
+        title_bar_y = max(0, window.y - TITLE_BAR_HEIGHT // 2)
+        subprocess.run(["xdotool", "mousemove", str(window.x + window.width // 2),
+                        str(title_bar_y), "click", "--repeat", "2", "--delay", "80", "1"],
+                       env=self._tool_env(), check=True, timeout=10, capture_output=True)
+
     def screenshot(self, path):
         """Writes the whole screen as PNG (needs ImageMagick's `import`)."""
         tool = "/usr/bin/import"
@@ -154,7 +166,7 @@ class Display:
         return WindowInfo(
             id=window_id, title=title, pid=int(pid.group(1)) if pid else None,
             wm_class=re.findall(r'"([^"]*)"', wm_class.group(1)) if wm_class else [],
-            states={s.strip() for s in state.group(1).split(",")} if state else set(),
+            states={s.strip() for s in state.group(1).split(",") if s.strip()} if state else set(),
             focused=active_id is not None and int(active_id, 16) == int(window_id, 16),
             x=number("Absolute upper-left X"), y=number("Absolute upper-left Y"),
             width=number("Width"), height=number("Height"),

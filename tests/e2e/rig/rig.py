@@ -180,6 +180,9 @@ class Rig:
     def wait_window(self, predicate=None, pid=None, timeout=20):
         return self.display.wait_window(predicate, pid, timeout)
 
+    def toggle_maximize(self, window):
+        self.display.toggle_maximize(window)
+
     def screenshot(self, path):
         """Saves the screen as PNG; a relative path lands in the artifacts directory."""
         return self.display.screenshot(os.path.join(self.artifacts, path))
