@@ -86,7 +86,7 @@ void handle_request(WebKitURISchemeRequest* request, const IpcScheme& scheme) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* origin = header(headers, "Origin");
-  const char* key = header(headers, kInvokeKeyHeader.data());
+  const char* key = header(headers, kInvokeKeyHeader);
   if (!key || !invoke_key_matches(key)) {
     std::fprintf(stderr, "vemra-ipc: dropped a page call with a wrong invoke key (origin %s)\n",
                  origin ? origin : "none");
@@ -98,7 +98,8 @@ void handle_request(WebKitURISchemeRequest* request, const IpcScheme& scheme) {
     return;
   }
 
-  std::string command = command_from_path(webkit_uri_scheme_request_get_path(request));
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::string command = command_from_path(path ? path : "");
   InvokeResponder responder = ipc_responder(request, origin, scheme.app.proxy());
   std::optional<WindowHandle> window =
       scheme.app.window_for_webview(webkit_uri_scheme_request_get_web_view(request));

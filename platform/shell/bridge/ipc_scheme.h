@@ -12,7 +12,7 @@ typedef struct _WebKitWebContext WebKitWebContext;
 namespace platform::shell::bridge {
 
 inline constexpr std::string_view kIpcScheme = "vemra-ipc";
-inline constexpr std::string_view kInvokeKeyHeader = "Vemra-Invoke-Key";
+inline constexpr const char* kInvokeKeyHeader = "Vemra-Invoke-Key";
 
 // Main thread, once, before the first web view: registers the scheme as secure and
 // CORS-enabled. Every call with the process's invoke key is checked against the

@@ -32,7 +32,7 @@ struct Module {
 };
 
 // The registered modules: app, event, image, menu, path, resources, webview, window, and
-// the channel-data module "__channel__". A granted module without a table (tray) is absent.
+// the channel-data module "__channel__". There is no tray module.
 std::span<const Module> builtin_modules();
 
 // Commands of each module, defined in their own files.
