@@ -94,7 +94,8 @@ void print_results(const nlohmann::json& results) {
 }
 
 void on_load_started(WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer) {
-  if (bench.recording) bench.starts.push_back({g_get_monotonic_time(), webkit_uri_request_get_uri(request)});
+  if (bench.recording)
+    bench.starts.push_back({g_get_monotonic_time(), webkit_uri_request_get_uri(request)});
 }
 
 std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
@@ -102,7 +103,8 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return body;
   std::uint8_t chunk[16384];
-  for (gssize got; (got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr)) > 0;) {
+  for (gssize got;
+       (got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr)) > 0;) {
     body.insert(body.end(), chunk, chunk + got);
   }
   g_object_unref(stream);

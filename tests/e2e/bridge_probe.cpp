@@ -40,7 +40,8 @@ std::expected<std::string, std::string> read_file(const std::string& path) {
 
 std::expected<shell::WindowAddress, std::string> address_of(const std::string& text) {
   constexpr std::string_view kEmbedded = "embedded:";
-  if (text.starts_with(kEmbedded)) return shell::WindowAddress::embedded(text.substr(kEmbedded.size()));
+  if (text.starts_with(kEmbedded))
+    return shell::WindowAddress::embedded(text.substr(kEmbedded.size()));
   auto url = platform::url::parse(text);
   if (!url) return std::unexpected("not an address: " + text);
   return shell::WindowAddress::external(*url);
@@ -49,7 +50,8 @@ std::expected<shell::WindowAddress, std::string> address_of(const std::string& t
 // Answers from threads other than the main thread, as task commands do.
 bool thread_handler(shell::InvokeRequest& request) {
   if (request.command == "kifo_set_options") {
-    std::thread([payload = std::move(request.payload), responder = std::move(request.responder)]() mutable {
+    std::thread([payload = std::move(request.payload),
+                 responder = std::move(request.responder)]() mutable {
       const auto* value = std::get_if<nlohmann::json>(&payload);
       responder.resolve(value ? *value : nlohmann::json("bytes"));
     }).detach();

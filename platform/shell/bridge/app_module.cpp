@@ -16,9 +16,7 @@ InvokeAnswer version(const ModuleCall& call) {
   return call.app.context().package.version.to_string();
 }
 
-InvokeAnswer identifier(const ModuleCall& call) {
-  return call.app.context().config.identifier;
-}
+InvokeAnswer identifier(const ModuleCall& call) { return call.app.context().config.identifier; }
 
 InvokeAnswer shell_version(const ModuleCall&) { return kShellVersion; }
 

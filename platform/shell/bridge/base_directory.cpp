@@ -54,29 +54,70 @@ std::expected<std::string, std::string> resolve_base_directory(std::int64_t dire
                                                                std::string_view identifier) {
   std::string path;
   switch (static_cast<BaseDirectory>(directory)) {
-    case BaseDirectory::Audio: path = env.music; break;
-    case BaseDirectory::Cache: path = env.cache_home; break;
-    case BaseDirectory::Config: path = env.config_home; break;
+    case BaseDirectory::Audio:
+      path = env.music;
+      break;
+    case BaseDirectory::Cache:
+      path = env.cache_home;
+      break;
+    case BaseDirectory::Config:
+      path = env.config_home;
+      break;
     case BaseDirectory::Data:
-    case BaseDirectory::LocalData: path = env.data_home; break;
-    case BaseDirectory::Document: path = env.documents; break;
-    case BaseDirectory::Download: path = env.download; break;
-    case BaseDirectory::Picture: path = env.pictures; break;
-    case BaseDirectory::Public: path = env.public_share; break;
-    case BaseDirectory::Video: path = env.videos; break;
-    case BaseDirectory::Resource: break;  // the shell has no resource directory
-    case BaseDirectory::Temp: path = env.temp_dir; break;
-    case BaseDirectory::AppConfig: path = joined(env.config_home, identifier); break;
+    case BaseDirectory::LocalData:
+      path = env.data_home;
+      break;
+    case BaseDirectory::Document:
+      path = env.documents;
+      break;
+    case BaseDirectory::Download:
+      path = env.download;
+      break;
+    case BaseDirectory::Picture:
+      path = env.pictures;
+      break;
+    case BaseDirectory::Public:
+      path = env.public_share;
+      break;
+    case BaseDirectory::Video:
+      path = env.videos;
+      break;
+    case BaseDirectory::Resource:
+      break;  // the shell has no resource directory
+    case BaseDirectory::Temp:
+      path = env.temp_dir;
+      break;
+    case BaseDirectory::AppConfig:
+      path = joined(env.config_home, identifier);
+      break;
     case BaseDirectory::AppData:
-    case BaseDirectory::AppLocalData: path = joined(env.data_home, identifier); break;
-    case BaseDirectory::AppCache: path = joined(env.cache_home, identifier); break;
-    case BaseDirectory::AppLog: path = joined(joined(env.data_home, identifier), "logs"); break;
-    case BaseDirectory::Desktop: path = env.desktop; break;
-    case BaseDirectory::Executable: path = env.executable_home; break;
-    case BaseDirectory::Font: path = joined(env.data_home, "fonts"); break;
-    case BaseDirectory::Home: path = env.home; break;
-    case BaseDirectory::Runtime: path = env.runtime_dir; break;
-    case BaseDirectory::Template: path = env.templates; break;
+    case BaseDirectory::AppLocalData:
+      path = joined(env.data_home, identifier);
+      break;
+    case BaseDirectory::AppCache:
+      path = joined(env.cache_home, identifier);
+      break;
+    case BaseDirectory::AppLog:
+      path = joined(joined(env.data_home, identifier), "logs");
+      break;
+    case BaseDirectory::Desktop:
+      path = env.desktop;
+      break;
+    case BaseDirectory::Executable:
+      path = env.executable_home;
+      break;
+    case BaseDirectory::Font:
+      path = joined(env.data_home, "fonts");
+      break;
+    case BaseDirectory::Home:
+      path = env.home;
+      break;
+    case BaseDirectory::Runtime:
+      path = env.runtime_dir;
+      break;
+    case BaseDirectory::Template:
+      path = env.templates;
+      break;
   }
   if (path.empty() || !is_absolute_path(path)) return std::unexpected(std::string("unknown path"));
   return path;

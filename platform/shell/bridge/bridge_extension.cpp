@@ -12,9 +12,9 @@ namespace {
 void add_page_api(WebKitUserContentManager* content, const ApplicationContext& context) {
   if (!context.config.global_page_api || !context.page_api_scripts) return;
   for (const std::string& text : *context.page_api_scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }

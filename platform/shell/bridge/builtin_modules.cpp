@@ -7,7 +7,9 @@ namespace {
 
 // No channels exist in this shell; the command is there so the check's pass-through of
 // it ends in a clear answer.
-InvokeAnswer channel_fetch(const ModuleCall&) { return std::unexpected(std::string("no such channel")); }
+InvokeAnswer channel_fetch(const ModuleCall&) {
+  return std::unexpected(std::string("no such channel"));
+}
 
 constexpr std::array<ModuleCommand, 1> kChannelCommands{{{"fetch", &channel_fetch}}};
 

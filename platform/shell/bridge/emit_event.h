@@ -16,8 +16,7 @@ namespace platform::shell {
 // `payload` to every page that listens for `name` through __VEMRA_SHELL__.event.listen, on
 // the main thread (queued when called elsewhere). Fails on a bad name or when the event
 // loop has ended.
-Result<void> emit_event(const AppHandle& app, std::string_view name,
-                        const nlohmann::json& payload);
+Result<void> emit_event(const AppHandle& app, std::string_view name, const nlohmann::json& payload);
 
 // The same, only to the web view of the window labelled `target`.
 Result<void> emit_event_to(const AppHandle& app, std::string_view target, std::string_view name,

@@ -49,8 +49,8 @@ ArgResult<std::optional<std::string>> read_target(const ModuleCall& call) {
   ArgResult<const nlohmann::json*> member = read_member(call, "target");
   if (!member) return std::unexpected(member.error());
   if (!*member) {
-    return std::unexpected(framed_arg_error(call, "target", "command " + std::string(call.command) +
-                                                                " missing required key target"));
+    return std::unexpected(framed_arg_error(
+        call, "target", "command " + std::string(call.command) + " missing required key target"));
   }
   const nlohmann::json& target = **member;
   if (target.is_string()) return std::optional<std::string>(target.get<std::string>());

@@ -41,7 +41,8 @@ class PendingCall {
     webkit_uri_scheme_response_set_content_type(response, "application/json");
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     // Only the calling frame may read its answer.
-    if (origin_) soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin_->c_str());
+    if (origin_)
+      soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin_->c_str());
     soup_message_headers_append(headers, "Cache-Control", "no-store");
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request_, response);
@@ -59,7 +60,8 @@ class PendingCall {
 }  // namespace
 
 std::string answer_body(const InvokeAnswer& answer) {
-  nlohmann::json body = answer ? nlohmann::json{{"ok", *answer}} : nlohmann::json{{"err", answer.error()}};
+  nlohmann::json body =
+      answer ? nlohmann::json{{"ok", *answer}} : nlohmann::json{{"err", answer.error()}};
   return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

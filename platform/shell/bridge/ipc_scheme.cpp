@@ -45,10 +45,12 @@ std::expected<InvokeBody, std::string> read_payload(WebKitURISchemeRequest* requ
                                                     SoupMessageHeaders* headers) {
   std::vector<std::uint8_t> body = read_body(request);
   const char* type = header(headers, "Content-Type");
-  if (type && std::string_view(type) == "application/octet-stream") return InvokeBody(std::move(body));
+  if (type && std::string_view(type) == "application/octet-stream")
+    return InvokeBody(std::move(body));
   if (body.empty()) return InvokeBody(nlohmann::json());
   nlohmann::json value = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-  if (value.is_discarded()) return std::unexpected(std::string("the command's arguments are not valid JSON"));
+  if (value.is_discarded())
+    return std::unexpected(std::string("the command's arguments are not valid JSON"));
   return InvokeBody(std::move(value));
 }
 
@@ -60,8 +62,7 @@ std::optional<url::Url> page_address(const char* origin) {
   return std::move(*parsed);
 }
 
-std::expected<acl::MatchedGrants, std::string> check(const AppHandle& app,
-                                                     std::string_view command,
+std::expected<acl::MatchedGrants, std::string> check(const AppHandle& app, std::string_view command,
                                                      const WindowHandle& window,
                                                      const std::optional<url::Url>& address) {
   const auto& authority = app.context().permissions;

@@ -42,8 +42,8 @@ ArgResult<const json*> required_member(const ModuleCall& call, std::string_view 
   ArgResult<const json*> member = read_member(call, key);
   if (member && !*member) {
     return std::unexpected(framed_arg_error(
-        call, key, "command " + std::string(call.command) + " missing required key " +
-                       std::string(key)));
+        call, key,
+        "command " + std::string(call.command) + " missing required key " + std::string(key)));
   }
   return member;
 }
@@ -63,9 +63,10 @@ std::string framed_arg_error(const ModuleCall& call, std::string_view key,
 ArgResult<const json*> read_member(const ModuleCall& call, std::string_view key) {
   const json* payload = std::get_if<json>(&call.payload);
   if (!payload) {
-    return std::unexpected(framed_arg_error(
-        call, key, "command " + std::string(call.command) + " expected a value for key " +
-                       std::string(key) + " but the IPC call used a bytes payload"));
+    return std::unexpected(framed_arg_error(call, key,
+                                            "command " + std::string(call.command) +
+                                                " expected a value for key " + std::string(key) +
+                                                " but the IPC call used a bytes payload"));
   }
   if (!payload->is_object()) return nullptr;
   auto it = payload->find(key);
@@ -82,7 +83,7 @@ ArgResult<std::string> read_string_arg(const ModuleCall& call, std::string_view 
 }
 
 ArgResult<std::optional<std::string>> read_optional_string_arg(const ModuleCall& call,
-                                                                std::string_view key) {
+                                                               std::string_view key) {
   ArgResult<const json*> member = read_member(call, key);
   if (!member) return std::unexpected(member.error());
   if (!*member || (*member)->is_null()) return std::optional<std::string>();

@@ -25,7 +25,7 @@ ArgResult<const nlohmann::json*> read_member(const ModuleCall& call, std::string
 ArgResult<std::string> read_string_arg(const ModuleCall& call, std::string_view key);
 // Absent or null gives none.
 ArgResult<std::optional<std::string>> read_optional_string_arg(const ModuleCall& call,
-                                                                std::string_view key);
+                                                               std::string_view key);
 // A JSON array of strings.
 ArgResult<std::vector<std::string>> read_string_list_arg(const ModuleCall& call,
                                                          std::string_view key);
@@ -36,7 +36,6 @@ ArgResult<double> read_number_arg(const ModuleCall& call, std::string_view key);
 
 // Error text for a member whose type does not fit: "invalid type: <what>, expected <what>".
 std::string invalid_type(const nlohmann::json& value, std::string_view expected);
-std::string framed_arg_error(const ModuleCall& call, std::string_view key,
-                             std::string_view reason);
+std::string framed_arg_error(const ModuleCall& call, std::string_view key, std::string_view reason);
 
 }  // namespace platform::shell::bridge

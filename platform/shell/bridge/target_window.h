@@ -9,8 +9,8 @@ namespace platform::shell::bridge {
 
 struct TargetWindow {
   WindowHandle handle;
-  GtkWindow* gtk;        // never null
-  WebKitWebView* view;   // never null
+  GtkWindow* gtk;       // never null
+  WebKitWebView* view;  // never null
 };
 
 // The window labelled by the `label` argument, else the calling window; an error when

@@ -58,7 +58,8 @@ InvokeAnswer outer_size(const ModuleCall& call) {
 InvokeAnswer inner_position(const ModuleCall& call) {
   return on_target(call, [](const TargetWindow& t) {
     int x = 0, y = 0;
-    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(t.gtk))) gdk_window_get_origin(gdk, &x, &y);
+    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(t.gtk)))
+      gdk_window_get_origin(gdk, &x, &y);
     return physical_position(x, y, scale_of(t));
   });
 }
@@ -71,13 +72,13 @@ InvokeAnswer outer_position(const ModuleCall& call) {
 }
 
 InvokeAnswer is_maximized(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) { return bool(gtk_window_is_maximized(t.gtk)); });
+  return on_target(call,
+                   [](const TargetWindow& t) { return bool(gtk_window_is_maximized(t.gtk)); });
 }
 
 InvokeAnswer is_minimized(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) {
-    return (gdk_state(t) & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  });
+  return on_target(
+      call, [](const TargetWindow& t) { return (gdk_state(t) & GDK_WINDOW_STATE_ICONIFIED) != 0; });
 }
 
 InvokeAnswer is_fullscreen(const ModuleCall& call) {
@@ -87,18 +88,18 @@ InvokeAnswer is_fullscreen(const ModuleCall& call) {
 }
 
 InvokeAnswer is_always_on_top(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) {
-    return (gdk_state(t) & GDK_WINDOW_STATE_ABOVE) != 0;
-  });
+  return on_target(
+      call, [](const TargetWindow& t) { return (gdk_state(t) & GDK_WINDOW_STATE_ABOVE) != 0; });
 }
 
 InvokeAnswer is_decorated(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) { return bool(gtk_window_get_decorated(t.gtk)); });
+  return on_target(call,
+                   [](const TargetWindow& t) { return bool(gtk_window_get_decorated(t.gtk)); });
 }
 
 InvokeAnswer is_visible(const ModuleCall& call) {
-  return on_target(call,
-                   [](const TargetWindow& t) { return bool(gtk_widget_get_visible(GTK_WIDGET(t.gtk))); });
+  return on_target(
+      call, [](const TargetWindow& t) { return bool(gtk_widget_get_visible(GTK_WIDGET(t.gtk))); });
 }
 
 InvokeAnswer is_focused(const ModuleCall& call) {
@@ -106,12 +107,14 @@ InvokeAnswer is_focused(const ModuleCall& call) {
 }
 
 InvokeAnswer is_enabled(const ModuleCall& call) {
-  return on_target(call,
-                   [](const TargetWindow& t) { return bool(gtk_widget_get_sensitive(GTK_WIDGET(t.gtk))); });
+  return on_target(call, [](const TargetWindow& t) {
+    return bool(gtk_widget_get_sensitive(GTK_WIDGET(t.gtk)));
+  });
 }
 
 InvokeAnswer is_resizable(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) { return bool(gtk_window_get_resizable(t.gtk)); });
+  return on_target(call,
+                   [](const TargetWindow& t) { return bool(gtk_window_get_resizable(t.gtk)); });
 }
 
 // GTK can maximise a window only when it is resizable.
@@ -123,7 +126,8 @@ InvokeAnswer is_minimizable(const ModuleCall& call) {
 }
 
 InvokeAnswer is_closable(const ModuleCall& call) {
-  return on_target(call, [](const TargetWindow& t) { return bool(gtk_window_get_deletable(t.gtk)); });
+  return on_target(call,
+                   [](const TargetWindow& t) { return bool(gtk_window_get_deletable(t.gtk)); });
 }
 
 InvokeAnswer title(const ModuleCall& call) {

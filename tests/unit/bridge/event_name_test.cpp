@@ -11,8 +11,8 @@ TEST(EventName, LettersDigitsAndFourMarksOnly) {
   for (const char* name : {"vemra://update-progress", "a", "Z9", "x_y-z/w:v", "::", "0"}) {
     EXPECT_TRUE(is_valid_event_name(name)) << name;
   }
-  for (const char* name : {"", " ", "a b", "a.b", "a'b", "a\"b", "a)b", "a;b", "a\\b", "é",
-                           "a\nb", "a<b"}) {
+  for (const char* name :
+       {"", " ", "a b", "a.b", "a'b", "a\"b", "a)b", "a;b", "a\\b", "é", "a\nb", "a<b"}) {
     EXPECT_FALSE(is_valid_event_name(name)) << name;
   }
   EXPECT_FALSE(is_valid_event_name(std::string_view("a\0b", 3)));

@@ -35,7 +35,8 @@ TEST(IpcTransport, AnswerBodies) {
   EXPECT_EQ(answer_body(std::unexpected(std::string("Command x not allowed by ACL"))),
             R"({"err":"Command x not allowed by ACL"})");
   // Text that is not UTF-8 still makes a readable answer.
-  EXPECT_EQ(answer_body(std::unexpected(std::string("bad \xff"))), "{\"err\":\"bad \xef\xbf\xbd\"}");
+  EXPECT_EQ(answer_body(std::unexpected(std::string("bad \xff"))),
+            "{\"err\":\"bad \xef\xbf\xbd\"}");
 }
 
 }  // namespace
