@@ -246,6 +246,27 @@ TEST(Shell, WindowRequestsFromAnotherThreadTakeEffectOnTheMainThread) {
   EXPECT_FALSE(decorated);
 }
 
+TEST(Shell, FocusListenersHearTheWindowGainAndLoseFocus) {
+  std::vector<bool> changes;
+  Result<int> code = run_shell(with_setup([&](AppHandle app) -> Result<void> {
+    auto first = app.build_window(blank_window("first"));
+    if (!first) return std::unexpected(first.error());
+    exit_after(app, 20, 99);
+    return first->on_event([&, app](const WindowEvent& event) {
+      if (event.kind != WindowEvent::Kind::Focused) return;
+      changes.push_back(event.focused);
+      if (event.focused) {
+        EXPECT_TRUE(app.build_window(blank_window("second")));  // takes the focus
+      } else {
+        app.request_exit(0);
+      }
+    });
+  }));
+  ASSERT_TRUE(code) << code.error().message;
+  EXPECT_EQ(*code, 0) << "no focus change in time";
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
 TEST(Shell, SetupErrorStopsStartUp) {
   Result<int> code = run_shell(
       with_setup([](AppHandle) -> Result<void> { return shell_error("no window today"); }));
