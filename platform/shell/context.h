@@ -28,7 +28,8 @@ struct ApplicationConfig {
   // Directory the embedded front-end files were taken from at build time, relative to the
   // configuration; never read at run time.
   std::optional<std::string> frontend_directory;
-  // Windows the shell creates when the application starts running, in this order.
+  // Windows described by the configuration. Empty: every window is made in code, and the
+  // shell makes none from this list.
   std::vector<WindowBuilder> windows;
   // When on, every web view's top frame gets the page API scripts of the context.
   bool global_page_api = false;
