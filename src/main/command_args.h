@@ -3,50 +3,32 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/shell/app.h"
+#include "platform/shell/command_args.h"
 #include "platform/shell/invoke.h"
 #include "platform/shell/state_map.h"
 #include "platform/shell/window.h"
 
 namespace orvane {
 
-template <class T>
-using ArgResult = std::expected<T, std::string>;
+using platform::shell::ArgResult;
+using platform::shell::json_object_get;
+using platform::shell::read_optional_u64;
 
-// The member `key` of a JSON object; null when absent or when `value` is not an object.
-const nlohmann::json* json_object_get(const nlohmann::json& value, std::string_view key);
-
-// Null gives none, a non-negative integer its value. A negative integer, any floating-point
-// number (1.0 included: the JSON text decides, not the value) or another type gives the
-// reason of the error.
-std::expected<std::optional<std::uint64_t>, std::string> read_optional_u64(
-    const nlohmann::json& value);
-
-// Named arguments: the member of the payload object with exactly this key. A payload that
-// is JSON but not an object has no members; a byte payload fails every named argument.
-// Errors read "invalid args `<key>` for command `<command>`: <reason>".
-
-// Required JSON string; absent, null or another type is an error.
+// Named arguments of the request, read as the platform readers of the same names do.
 ArgResult<std::string> read_string_arg(const platform::shell::InvokeRequest& request,
                                        std::string_view key);
-// JSON string; absent or null gives none.
 ArgResult<std::optional<std::string>> read_optional_string_arg(
     const platform::shell::InvokeRequest& request, std::string_view key);
-// Non-negative JSON integer as read_optional_u64; absent gives none.
 ArgResult<std::optional<std::uint64_t>> read_optional_u64_arg(
     const platform::shell::InvokeRequest& request, std::string_view key);
-// Any JSON number; absent or null gives none.
 ArgResult<std::optional<double>> read_optional_f64_arg(
     const platform::shell::InvokeRequest& request, std::string_view key);
-// Any JSON number, rounded to float; beyond float's range it becomes an infinity.
 ArgResult<std::optional<float>> read_optional_f32_arg(const platform::shell::InvokeRequest& request,
                                                       std::string_view key);
 

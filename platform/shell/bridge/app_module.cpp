@@ -2,7 +2,8 @@
 #include <array>
 
 #include "platform/shell/bridge/event_listeners.h"
-#include "platform/shell/bridge/module_args.h"
+#include "platform/shell/bridge/module.h"
+#include "platform/shell/command_args.h"
 
 namespace platform::shell::bridge {
 namespace {
@@ -28,17 +29,17 @@ InvokeAnswer supports_multiple_windows(const ModuleCall&) { return true; }
 // Application events (such as a system back button) do not occur on this system; the
 // listeners are kept so that registering and removing them works as pages expect.
 InvokeAnswer register_listener(const ModuleCall& call) {
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
-  ArgResult<std::int64_t> handler = read_integer_arg(call, "handler");
+  ArgResult<std::int64_t> handler = read_integer_arg(call.command, call.payload, "handler");
   if (!handler) return std::unexpected(handler.error());
   return add_listener(call, ListenerKind::App, *event, *handler);
 }
 
 InvokeAnswer remove_listener(const ModuleCall& call) {
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
-  ArgResult<std::int64_t> handler = read_integer_arg(call, "handler");
+  ArgResult<std::int64_t> handler = read_integer_arg(call.command, call.payload, "handler");
   if (!handler) return std::unexpected(handler.error());
   return remove_listener(call, ListenerKind::App, *event, *handler);
 }

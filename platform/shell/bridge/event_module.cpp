@@ -3,30 +3,31 @@
 
 #include "platform/shell/bridge/emit_event.h"
 #include "platform/shell/bridge/event_listeners.h"
-#include "platform/shell/bridge/module_args.h"
+#include "platform/shell/bridge/module.h"
+#include "platform/shell/command_args.h"
 
 namespace platform::shell::bridge {
 namespace {
 
 InvokeAnswer listen(const ModuleCall& call) {
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
-  ArgResult<std::int64_t> handler = read_integer_arg(call, "handler");
+  ArgResult<std::int64_t> handler = read_integer_arg(call.command, call.payload, "handler");
   if (!handler) return std::unexpected(handler.error());
   return add_listener(call, ListenerKind::Event, *event, *handler);
 }
 
 InvokeAnswer unlisten(const ModuleCall& call) {
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
-  ArgResult<std::int64_t> id = read_integer_arg(call, "eventId");
+  ArgResult<std::int64_t> id = read_integer_arg(call.command, call.payload, "eventId");
   if (!id) return std::unexpected(id.error());
   return remove_listener(call, ListenerKind::Event, *event, *id);
 }
 
 // The payload member, null when absent.
 ArgResult<nlohmann::json> read_payload(const ModuleCall& call) {
-  ArgResult<const nlohmann::json*> payload = read_member(call, "payload");
+  ArgResult<const nlohmann::json*> payload = read_member(call.command, call.payload, "payload");
   if (!payload) return std::unexpected(payload.error());
   return *payload ? **payload : nlohmann::json();
 }
@@ -37,7 +38,7 @@ InvokeAnswer answer_of(Result<void> sent) {
 }
 
 InvokeAnswer emit(const ModuleCall& call) {
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
   ArgResult<nlohmann::json> payload = read_payload(call);
   if (!payload) return std::unexpected(payload.error());
@@ -46,12 +47,9 @@ InvokeAnswer emit(const ModuleCall& call) {
 
 // The target is a window label, or an object with a `label`, or {"kind":"Any"} for all.
 ArgResult<std::optional<std::string>> read_target(const ModuleCall& call) {
-  ArgResult<const nlohmann::json*> member = read_member(call, "target");
+  ArgResult<const nlohmann::json*> member =
+      read_required_member(call.command, call.payload, "target");
   if (!member) return std::unexpected(member.error());
-  if (!*member) {
-    return std::unexpected(framed_arg_error(
-        call, "target", "command " + std::string(call.command) + " missing required key target"));
-  }
   const nlohmann::json& target = **member;
   if (target.is_string()) return std::optional<std::string>(target.get<std::string>());
   if (target.is_object()) {
@@ -65,13 +63,13 @@ ArgResult<std::optional<std::string>> read_target(const ModuleCall& call) {
     }
   }
   return std::unexpected(
-      framed_arg_error(call, "target", invalid_type(target, "a label or an event target")));
+      framed_arg_error(call.command, "target", invalid_type(target, "a label or an event target")));
 }
 
 InvokeAnswer emit_to(const ModuleCall& call) {
   ArgResult<std::optional<std::string>> target = read_target(call);
   if (!target) return std::unexpected(target.error());
-  ArgResult<std::string> event = read_string_arg(call, "event");
+  ArgResult<std::string> event = read_string_arg(call.command, call.payload, "event");
   if (!event) return std::unexpected(event.error());
   ArgResult<nlohmann::json> payload = read_payload(call);
   if (!payload) return std::unexpected(payload.error());

@@ -5,7 +5,8 @@
 namespace platform::shell::bridge {
 
 ArgResult<TargetWindow> read_target_window(const ModuleCall& call) {
-  ArgResult<std::optional<std::string>> label = read_optional_string_arg(call, "label");
+  ArgResult<std::optional<std::string>> label =
+      read_optional_string_arg(call.command, call.payload, "label");
   if (!label) return std::unexpected(label.error());
   std::optional<WindowHandle> handle = call.window;
   if (*label) handle = call.app.get_window(**label);

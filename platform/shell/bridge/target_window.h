@@ -3,7 +3,8 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/shell/bridge/module_args.h"
+#include "platform/shell/bridge/module.h"
+#include "platform/shell/command_args.h"
 
 namespace platform::shell::bridge {
 

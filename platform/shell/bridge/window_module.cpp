@@ -215,9 +215,9 @@ InvokeAnswer available_monitors(const ModuleCall& call) {
 
 // `x` and `y` in physical pixels, as the monitors' positions are given.
 InvokeAnswer monitor_from_point(const ModuleCall& call) {
-  ArgResult<double> x = read_number_arg(call, "x");
+  ArgResult<double> x = read_number_arg(call.command, call.payload, "x");
   if (!x) return std::unexpected(x.error());
-  ArgResult<double> y = read_number_arg(call, "y");
+  ArgResult<double> y = read_number_arg(call.command, call.payload, "y");
   if (!y) return std::unexpected(y.error());
   return on_target(call, [x = *x, y = *y](const TargetWindow& t) {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(t.gtk));
