@@ -1,109 +1,161 @@
 // Page API of the window shell: window.__VEMRA_SHELL__ with core.invoke and event.listen /
-// event.unlisten. Runs at document start in the top frame only. The invoke key is an
-// argument of this closure and is never stored where page scripts can reach it.
+// event.unlisten. Runs at document start in the top frame only, before any page script.
+//
+// The invoke key is an argument of this closure. It is written only into objects without a
+// prototype (the headers record and the fetch options), so no setter or getter a page puts
+// on Object.prototype is ever consulted for them, and everything this script calls was
+// taken here, so builtins a page replaces later neither see a call nor change one.
 (function (invokeKey) {
   "use strict";
 
-  if (Object.prototype.hasOwnProperty.call(window, "__VEMRA_SHELL__")) return;
+  const apply = Reflect.apply;
+  const hasOwn = Object.prototype.hasOwnProperty;
+  if (apply(hasOwn, window, ["__VEMRA_SHELL__"])) return;
 
-  // Taken before any page script runs, so later changes to these globals cannot see the key
-  // or reroute calls.
-  const fetchNative = window.fetch.bind(window);
+  const global = window;
+  const fetchNative = window.fetch;
   const responseText = Response.prototype.text;
   const PromiseNative = Promise;
+  const promiseThen = Promise.prototype.then;
   const parseJson = JSON.parse;
   const toJson = JSON.stringify;
   const encode = encodeURIComponent;
-  const hasOwn = Object.prototype.hasOwnProperty;
+  const toText = String;
+  const createObject = Object.create;
   const freeze = Object.freeze;
   const defineProperty = Object.defineProperty;
-  const Uint8ArrayNative = Uint8Array;
-  const ArrayBufferNative = ArrayBuffer;
-  const reportError = console.error.bind(console);
+  const ownKeys = Object.keys;
+  const reportError = console.error;
+  const consoleNative = console;
+  // Internal-slot checks a page cannot fake: the tag getter answers "Uint8Array" only for a
+  // real Uint8Array, and the byteLength getter throws for anything but an ArrayBuffer.
+  const typedArrayTag = Object.getOwnPropertyDescriptor(
+    Object.getPrototypeOf(Uint8Array.prototype),
+    Symbol.toStringTag
+  ).get;
+  const bufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
 
   const IPC_BASE = "vemra-ipc://localhost/";
   const KEY_HEADER = "Vemra-Invoke-Key";
 
+  function record() {
+    return createObject(null);
+  }
+
   function errorText(error) {
     try {
-      return String(error);
+      return toText(error);
     } catch (_) {
       return "error";
     }
   }
 
-  function request(args) {
-    if (args instanceof Uint8ArrayNative || args instanceof ArrayBufferNative) {
-      return { type: "application/octet-stream", body: args };
+  function isBytes(value) {
+    if (apply(typedArrayTag, value, []) === "Uint8Array") return true;
+    try {
+      apply(bufferByteLength, value, []);
+      return true;
+    } catch (_) {
+      return false;
     }
-    return { type: "application/json", body: toJson(args === undefined ? {} : args) };
+  }
+
+  // The fetch options of a call, with the key; throws when the arguments are no JSON.
+  function callOptions(args) {
+    const headers = record();
+    const options = record();
+    if (isBytes(args)) {
+      headers["Content-Type"] = "application/octet-stream";
+      options.body = args;
+    } else {
+      headers["Content-Type"] = "application/json";
+      options.body = toJson(args === undefined ? {} : args);
+    }
+    headers[KEY_HEADER] = invokeKey;
+    options.method = "POST";
+    options.headers = headers;
+    return options;
+  }
+
+  function then(promise, onFulfilled, onRejected) {
+    apply(promiseThen, promise, [onFulfilled, onRejected]);
   }
 
   // Resolves with the command's JSON answer; rejects with its error text (a string).
   function invoke(cmd, args) {
     return new PromiseNative(function (resolve, reject) {
-      let call;
-      try {
-        const { type, body } = request(args);
-        const headers = { "Content-Type": type };
-        headers[KEY_HEADER] = invokeKey;
-        call = fetchNative(IPC_BASE + encode(String(cmd)), { method: "POST", headers, body });
-      } catch (error) {
+      function fail(error) {
         reject(errorText(error));
-        return;
       }
-      call
-        .then(function (response) {
-          return responseText.call(response);
-        })
-        .then(function (text) {
+      function settle(text) {
+        try {
           const answer = parseJson(text);
-          if (hasOwn.call(answer, "err")) reject(errorText(answer.err));
+          if (apply(hasOwn, answer, ["err"])) fail(answer.err);
           else resolve(answer.ok);
-        })
-        .then(undefined, function (error) {
-          reject(errorText(error));
-        });
+        } catch (error) {
+          fail(error);
+        }
+      }
+      try {
+        const address = IPC_BASE + encode(toText(cmd));
+        then(apply(fetchNative, global, [address, callOptions(args)]), function (response) {
+          try {
+            then(apply(responseText, response, []), settle, fail);
+          } catch (error) {
+            fail(error);
+          }
+        }, fail);
+      } catch (error) {
+        fail(error);
+      }
     });
   }
 
-  // id -> { event, handler }; ids are this page's own.
-  const listeners = new Map();
+  // Listener id -> { id, event, handler }; ids are this page's own.
+  const listeners = record();
   let nextListenerId = 1;
 
   function unlisten(event, id) {
-    listeners.delete(id);
+    delete listeners[id];
     return invoke("plugin:event|unlisten", { event, eventId: id });
   }
 
   // Resolves with a function that removes the listener again.
   function listen(event, handler) {
     if (typeof handler !== "function") {
-      return PromiseNative.reject("the event handler must be a function");
+      return new PromiseNative(function (_, reject) {
+        reject("the event handler must be a function");
+      });
     }
     const id = nextListenerId++;
-    listeners.set(id, { event: String(event), handler });
-    return invoke("plugin:event|listen", { event, handler: id }).then(
-      function () {
-        return function () {
+    const entry = record();
+    entry.id = id;
+    entry.event = toText(event);
+    entry.handler = handler;
+    listeners[id] = entry;
+    return new PromiseNative(function (resolve, reject) {
+      then(invoke("plugin:event|listen", { event, handler: id }), function () {
+        resolve(function () {
           return unlisten(event, id);
-        };
-      },
-      function (error) {
-        listeners.delete(id);
-        throw error;
-      }
-    );
+        });
+      }, function (error) {
+        delete listeners[id];
+        reject(error);
+      });
+    });
   }
 
   // Called by the shell with { event, payload } for every event this page listens to.
   function dispatch(message) {
-    for (const [id, entry] of Array.from(listeners)) {
-      if (entry.event !== message.event) continue;
+    const ids = ownKeys(listeners);
+    for (let i = 0; i < ids.length; i++) {
+      const entry = listeners[ids[i]];
+      if (entry === undefined || entry.event !== message.event) continue;
       try {
-        entry.handler({ event: message.event, id, payload: message.payload });
+        const event = { event: message.event, id: entry.id, payload: message.payload };
+        apply(entry.handler, undefined, [event]);
       } catch (error) {
-        reportError(error);
+        apply(reportError, consoleNative, [error]);
       }
     }
   }

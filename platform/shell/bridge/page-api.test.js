@@ -12,28 +12,38 @@ const SOURCE = fs
   .readFileSync(path.join(__dirname, "page-api.js"), "utf8")
   .replace("@VEMRA_INVOKE_KEY@", KEY);
 
-class FakeResponse {
-  constructor(text) {
-    this.body = text;
-  }
-  text() {
-    return Promise.resolve(this.body);
-  }
-}
-
-// A page context whose fetch records its calls and answers with `answer(url, init)`.
-function makePage(answer) {
+// A page context whose fetch records its calls and answers with `answer(url, init)`. The
+// fake fetch and Response live in the page's own realm, as a browser's do, and take what
+// they use before any test changes the page's builtins.
+function makePage(answer, pageConsole = console) {
   const calls = [];
   const context = {
-    console,
-    Response: FakeResponse,
-    fetch(url, init) {
+    console: pageConsole,
+    answerCall(url, init) {
       calls.push({ url, init });
-      return Promise.resolve().then(() => new FakeResponse(answer(url, init)));
+      return answer(url, init);
     },
   };
   context.window = context;
   vm.createContext(context);
+  vm.runInContext(
+    `(function () {
+      const PromiseNative = Promise;
+      const answerCall = window.answerCall;
+      delete window.answerCall;
+      class Response {
+        constructor(text) { this.bodyText = text; }
+        text() { const text = this.bodyText; return new PromiseNative((resolve) => resolve(text)); }
+      }
+      window.Response = Response;
+      window.fetch = function (url, init) {
+        return new PromiseNative((resolve, reject) => {
+          try { resolve(new Response(answerCall(url, init))); } catch (error) { reject(error); }
+        });
+      };
+    })();`,
+    context
+  );
   vm.runInContext(SOURCE, context);
   return { page: context, calls };
 }
@@ -162,15 +172,118 @@ test("listen registers, dispatch reaches the handler, unlisten removes it", asyn
 
 test("a refused listen leaves no handler behind; a throwing handler does not stop others", async () => {
   let refuse = true;
-  const { page } = makePage(() => (refuse ? '{"err":"no"}' : '{"ok":1}'));
+  const quiet = { error() {} };
+  const { page } = makePage(() => (refuse ? '{"err":"no"}' : '{"ok":1}'), quiet);
   const seen = [];
   await assert.rejects(page.__VEMRA_SHELL__.event.listen("e", () => seen.push("refused")));
   refuse = false;
-  page.console = { error() {} };
   await page.__VEMRA_SHELL__.event.listen("e", () => {
     throw new Error("handler");
   });
   await page.__VEMRA_SHELL__.event.listen("e", () => seen.push("second"));
   page.__VEMRA_SHELL__.event.dispatch({ event: "e", payload: null });
   assert.deepEqual(seen, ["second"]);
+});
+
+// Runs `source` in the page and returns what its traps recorded (as JSON text) after one
+// call; the page's `keep(value)` records a value.
+async function trapsAfterCall(source, args = {}) {
+  const { page, calls } = makePage(() => '{"ok":"1.0.0"}');
+  vm.runInContext("var seen = []; function keep(value) { seen.push(value); }", page);
+  vm.runInContext(source, page);
+  const answer = await page.__VEMRA_SHELL__.core.invoke("plugin:app|version", args);
+  return { answer, calls, seen: JSON.stringify(vm.runInContext("seen", page)) };
+}
+
+test("setters and getters on Object.prototype never see the key", async (t) => {
+  const traps = [
+    [
+      "setters on the header names and options",
+      `for (const name of ["Vemra-Invoke-Key", "Content-Type", "headers", "method", "body"])
+         Object.defineProperty(Object.prototype, name,
+           { configurable: true, set(v) { keep([name, v, this]); } });`,
+    ],
+    [
+      "getters on the members fetch reads, reading this.headers",
+      `for (const name of ["mode", "signal", "credentials", "headers", "cache", "window"])
+         Object.defineProperty(Object.prototype, name, { configurable: true, get() {
+           keep([name, Object.assign({}, this), this.headers && Object.assign({}, this.headers)]);
+         } });
+       Object.defineProperty(Object.prototype, Symbol.iterator,
+         { configurable: true, get() { keep(["iterator", Object.assign({}, this)]); } });`,
+    ],
+  ];
+  for (const [name, source] of traps) {
+    await t.test(name, async () => {
+      const { answer, calls, seen } = await trapsAfterCall(source);
+      assert.equal(answer, "1.0.0");
+      assert.ok(!seen.includes(KEY), seen);
+      const { init } = calls[0];
+      assert.equal(Object.getPrototypeOf(init), null);
+      assert.equal(Object.getPrototypeOf(init.headers), null);
+      assert.deepEqual(Object.keys(init).sort(), ["body", "headers", "method"]);
+      assert.equal(init.headers["Vemra-Invoke-Key"], KEY);
+    });
+  }
+});
+
+// The calls run inside the page and are awaited there: an await in the page on one of its
+// own promises does not look up then, while one from this (another) realm would.
+test("builtins a page replaces after load are neither used nor handed the key", async () => {
+  const { page, calls } = makePage(() => '{"ok":{"n":1}}');
+  vm.runInContext(
+    `var used = [];
+     var done = false;
+     const originalApply = Reflect.apply;
+     for (const [owner, name] of [
+       [Promise.prototype, "then"], [Promise, "reject"], [JSON, "stringify"], [JSON, "parse"],
+       [window, "fetch"], [Function.prototype, "call"], [Function.prototype, "apply"],
+       [Function.prototype, "bind"], [Reflect, "apply"], [Object, "create"], [Object, "keys"],
+       [window.Response.prototype, "text"], [window, "String"], [window, "encodeURIComponent"],
+       [window.console, "error"]]) {
+       const original = owner[name];
+       owner[name] = function (...args) {
+         used.push(name);
+         return new.target ? new original(...args) : originalApply(original, this, args);
+       };
+     }
+     Object.defineProperty(Uint8Array, Symbol.hasInstance,
+       { value() { used.push("hasInstance"); return false; } });
+     (async function () {
+       const api = window.__VEMRA_SHELL__;
+       var answer = await api.core.invoke("x", { a: 1 });
+       await api.core.invoke("x", new Uint8Array([1]));
+       await api.core.invoke("x", new ArrayBuffer(2));
+       var events = [];
+       await api.event.listen("e", (e) => events.push(e.payload));
+       api.event.dispatch({ event: "e", payload: 5 });
+       done = { answer: answer.n, events: events.join() };
+     })();`,
+    page
+  );
+  while (!vm.runInContext("done", page)) await new Promise(setImmediate);
+  assert.equal(vm.runInContext("used.join()", page), "");
+  assert.deepEqual({ ...vm.runInContext("done", page) }, { answer: 1, events: "5" });
+  const types = calls.map((c) => c.init.headers["Content-Type"]);
+  assert.deepEqual(types, ["application/json", "application/octet-stream",
+                           "application/octet-stream", "application/json"]);
+  assert.ok(calls.every((c) => c.init.headers["Vemra-Invoke-Key"] === KEY));
+});
+
+test("byte arguments are told apart by what they are, not by what they claim", async () => {
+  const { page, calls } = makePage(() => '{"ok":null}');
+  const cases = [
+    ["a Uint8Array", "new Uint8Array([1])", "application/octet-stream"],
+    ["an ArrayBuffer", "new ArrayBuffer(1)", "application/octet-stream"],
+    ["another typed array", "new Uint16Array([1])", "application/json"],
+    [
+      "an object that says it is a Uint8Array",
+      "({ [Symbol.toStringTag]: 'Uint8Array', __proto__: Uint8Array.prototype })",
+      "application/json",
+    ],
+  ];
+  for (const [name, source, type] of cases) {
+    await page.__VEMRA_SHELL__.core.invoke("x", vm.runInContext(source, page)).catch(() => {});
+    assert.equal(calls.at(-1).init.headers["Content-Type"], type, name);
+  }
 });
