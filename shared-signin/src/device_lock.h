@@ -3,12 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "shared-signin/src/file_identity.h"
 #include "shared-signin/src/unique_fd.h"
 
 namespace signin {
@@ -29,7 +28,8 @@ inline constexpr std::chrono::seconds kLockStaleAfter{20};
 class DeviceLock {
  public:
   // Creates the directory when missing, makes it 0700 and takes the lock, trying every 40 ms
-  // for up to `wait`. A lock file older than 20 s is removed as stale.
+  // for up to `wait`. A lock file older than 20 s is removed as stale; a fresh lock that took
+  // its place after the judgement is put back, not removed.
   static std::expected<DeviceLock, LockError> acquire(const std::filesystem::path& dir,
                                                       std::chrono::milliseconds wait);
 
@@ -46,18 +46,7 @@ class DeviceLock {
   bool held() const { return held_; }
 
  private:
-  // Tells the lock file this lock made from one made later, even on a reused inode number.
-  struct FileIdentity {
-    std::uint32_t device_major = 0, device_minor = 0;
-    std::uint64_t inode = 0;
-    bool has_birth = false;  // the file system reports a birth time
-    std::int64_t birth_sec = 0;
-    std::uint32_t birth_nsec = 0;
-    bool operator==(const FileIdentity&) const = default;
-  };
-
   DeviceLock(std::filesystem::path path, UniqueFd dir, FileIdentity identity);
-  static std::optional<FileIdentity> identity_of(int dir_fd, const char* name, int flags);
 
   std::filesystem::path path_;
   UniqueFd dir_;

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/unit/signin/temp_dir.h"
 
@@ -226,6 +229,69 @@ TEST_F(DeviceLockTest, ContentionNeverOverlaps) {
   }
   EXPECT_EQ(read_file(counter), std::to_string(kProcesses * kRounds));
   EXPECT_FALSE(fs::exists(dir / "device.lock"));
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// Eight contenders find the lock file left stale by a process that ended and all judge it
+// stale at once; whoever removes it, no two may hold the lock together, and nothing is left.
+TEST_F(DeviceLockTest, ContendersOverAStaleLockFileNeverOverlap) {
+  constexpr int kContenders = 8;
+  constexpr int kRounds = 200;
+  fs::create_directories(dir);
+  int overlapping_rounds = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    write_file(lock_file, "1\n");
+    set_mtime_from_now(lock_file, -3600s);
+    std::atomic<bool> go{false};
+    std::atomic<int> inside{0}, most_inside{0}, holders{0};
+    std::vector<std::thread> contenders;
+    for (int c = 0; c < kContenders; ++c)
+      contenders.emplace_back([&] {
+        while (!go) std::this_thread::yield();
+        auto lock = DeviceLock::acquire(dir, 0ms);  // losers give up at once: rounds stay short
+        if (!lock) return;
+        ++holders;
+        const int now_inside = ++inside;
+        int most = most_inside.load();
+        while (now_inside > most && !most_inside.compare_exchange_weak(most, now_inside)) {
+        }
+        std::this_thread::sleep_for(5ms);
+        --inside;
+        lock->release();
+      });
+    go = true;
+    for (auto& contender : contenders) contender.join();
+    if (most_inside > 1) ++overlapping_rounds;
+    EXPECT_GE(holders, 1) << "round " << round;
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{}) << "round " << round;
+  }
+  EXPECT_EQ(overlapping_rounds, 0) << "of " << kRounds << " rounds";
+}
+
+// A process that ended while removing a stale lock leaves its removal marker behind; once that
+// is old too, both go and the lock is taken at once.
+TEST_F(DeviceLockTest, LeftoversOfAProcessThatEndedWhileRemovingAreCleared) {
+  fs::create_directories(dir);
+  write_file(lock_file, "1\n");
+  set_mtime_from_now(lock_file, -3600s);
+  const fs::path marker = dir / "device.lock.removing";
+  write_file(marker, "");
+
+  set_mtime_from_now(marker, -1s);  // another process is removing it right now
+  auto lock = DeviceLock::acquire(dir, 100ms);
+  ASSERT_FALSE(lock);
+  EXPECT_EQ(lock.error().kind, LockError::Kind::Busy);
+
+  set_mtime_from_now(marker, -3600s);
+  lock = DeviceLock::acquire(dir, 0s);
+  ASSERT_TRUE(lock) << lock.error().text;
+  EXPECT_EQ(read_file(lock_file), std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"device.lock"});
 }
 
 // The directory may be made by another local user first (in the shared temporary directory).
