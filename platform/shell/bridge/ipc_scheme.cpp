@@ -13,6 +13,7 @@
 #include "platform/shell/bridge/command_dispatch.h"
 #include "platform/shell/bridge/invoke_key.h"
 #include "platform/shell/bridge/ipc_answer.h"
+#include "platform/shell/bridge/payload_limits.h"
 
 namespace platform::shell::bridge {
 namespace {
@@ -26,32 +27,40 @@ const char* header(SoupMessageHeaders* headers, const char* name) {
   return headers ? soup_message_headers_get_one(headers, name) : nullptr;
 }
 
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+// The request body; refused once it grows past kMaxArgumentsBytes, or when it cannot be read.
+std::expected<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return body;
   std::uint8_t chunk[16384];
+  std::optional<std::string> failure;
   for (;;) {
-    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
-    if (got <= 0) break;
+    GError* error = nullptr;
+    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &error);
+    if (got < 0) {
+      failure = std::string("the command's arguments could not be read: ") + error->message;
+      g_error_free(error);
+      break;
+    }
+    if (got == 0) break;
+    if (body.size() + static_cast<std::size_t>(got) > kMaxArgumentsBytes) {
+      failure = kArgumentsTooLarge;
+      break;
+    }
     body.insert(body.end(), chunk, chunk + got);
   }
   g_object_unref(stream);
+  if (failure) return std::unexpected(std::move(*failure));
   return body;
 }
 
-// Raw bytes for a byte payload, else the body parsed as JSON (an empty body is null).
 std::expected<InvokeBody, std::string> read_payload(WebKitURISchemeRequest* request,
                                                     SoupMessageHeaders* headers) {
-  std::vector<std::uint8_t> body = read_body(request);
+  std::expected<std::vector<std::uint8_t>, std::string> body = read_body(request);
+  if (!body) return std::unexpected(std::move(body.error()));
   const char* type = header(headers, "Content-Type");
-  if (type && std::string_view(type) == "application/octet-stream")
-    return InvokeBody(std::move(body));
-  if (body.empty()) return InvokeBody(nlohmann::json());
-  nlohmann::json value = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-  if (value.is_discarded())
-    return std::unexpected(std::string("the command's arguments are not valid JSON"));
-  return InvokeBody(std::move(value));
+  bool is_bytes = type && std::string_view(type) == "application/octet-stream";
+  return payload_from_body(std::move(*body), is_bytes);
 }
 
 // The calling frame's address from the Origin header; none when absent, "null" or unparsable.
