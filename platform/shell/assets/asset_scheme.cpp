@@ -10,22 +10,31 @@
 #include "platform/acl/origin_class.h"
 #include "platform/shell/app.h"
 #include "platform/shell/assets/asset_lookup.h"
+#include "platform/shell/assets/embedded_address.h"
 
 namespace platform::shell {
 namespace {
 
 using StoreBox = std::shared_ptr<const AssetProvider>;
 
+// An empty "404 Not Found" response.
 void finish_not_found(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no embedded file for %s",
-                              webkit_uri_scheme_request_get_uri(request));
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  GInputStream* empty = g_memory_input_stream_new();
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(empty, 0);
+  g_object_unref(empty);
+  webkit_uri_scheme_response_set_status(response, 404, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, "text/plain");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
 }
 
 // Runs on the main thread for every request of the scheme.
 void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
   const StoreBox& store = *static_cast<const StoreBox*>(user_data);
+  if (!is_embedded_file_address(webkit_uri_scheme_request_get_uri(request))) {
+    finish_not_found(request);
+    return;
+  }
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<ResolvedAsset> asset =
       store ? resolve_asset(*store, path ? path : "") : std::nullopt;
@@ -49,7 +58,8 @@ void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin",
+                              std::string(kEmbeddedFileOrigin).c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -62,6 +72,8 @@ void register_scheme(WebKitWebContext* context, const AppHandle& app) {
                                          new StoreBox(app.context().assets),
                                          [](gpointer box) { delete static_cast<StoreBox*>(box); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Local: pages from the web may neither load nor open the shell's own pages.
+  webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }

@@ -6,7 +6,8 @@
 namespace platform::shell {
 
 // Registers the embedded-file scheme ("vemra-app", the scheme of kEmbeddedPageBase) on the web
-// context as a secure, CORS-enabled scheme that answers from the context's asset store.
+// context as a local, secure, CORS-enabled scheme that answers requests for host "localhost"
+// from the context's asset store, readable by its own origin only.
 Extension embedded_asset_extension();
 
 }  // namespace platform::shell
