@@ -4,9 +4,7 @@ options) and builtins it replaces after load (Promise.prototype.then, JSON, fetc
 never see it, and the page's calls still get their right answers. Uses bridge_probe."""
 
 import json
-import os
 import re
-import unittest
 
 import rig
 
@@ -127,15 +125,7 @@ KEY_PAGE = """<!doctype html>
 HEX_KEY = re.compile(r"[0-9a-f]{64}")
 
 
-class BridgeKey(unittest.TestCase):
-    def setUp(self):
-        self.rig = rig.Rig(self._testMethodName)
-        self.rig.__enter__()
-        self.addCleanup(self.rig.stop)
-        self.probe_path = os.path.join(self.rig.build_dir, "tests", "e2e", "bridge_probe")
-        if not os.path.exists(self.probe_path):
-            self.skipTest("bridge_probe is not built")
-
+class BridgeKey(rig.ProbeTestCase):
     def test_traps_and_replaced_builtins_never_see_the_key(self):
         app = self.rig.settings.app_host
         self.rig.platform.route(KEY_PATH, KEY_PAGE)

@@ -5,7 +5,6 @@ and addresses."""
 
 import json
 import os
-import unittest
 
 import rig
 
@@ -146,15 +145,7 @@ LOCAL_SCRIPT = """
 """
 
 
-class BridgeModules(unittest.TestCase):
-    def setUp(self):
-        self.rig = rig.Rig(self._testMethodName)
-        self.rig.__enter__()
-        self.addCleanup(self.rig.stop)
-        self.probe_path = os.path.join(self.rig.build_dir, "tests", "e2e", "bridge_probe")
-        if not os.path.exists(self.probe_path):
-            self.skipTest("bridge_probe is not built")
-
+class BridgeModules(rig.ProbeTestCase):
     def probe(self, *args):
         return self.rig.start_shell(args=list(args), binary=self.probe_path, name="probe")
 

@@ -6,7 +6,6 @@ navigating."""
 
 import json
 import os
-import unittest
 import urllib.parse
 
 import rig
@@ -113,13 +112,11 @@ def calls_url(base, tag, calls, next_url=None):
     return f"{base}{CALLS_PATH}?{urllib.parse.urlencode(query)}"
 
 
-class BridgeCase(unittest.TestCase):
+class BridgeCase(rig.ProbeTestCase):
     """A fresh rig per test, with the bridge's pages on every host and port."""
 
     def setUp(self):
-        self.rig = rig.Rig(self._testMethodName)
-        self.rig.__enter__()
-        self.addCleanup(self.rig.stop)
+        super().setUp()
         settings = self.rig.settings
         self.app = settings.app_host
         self.other = settings.other_host
@@ -130,11 +127,8 @@ class BridgeCase(unittest.TestCase):
         self.rig.platform.route(FRAME_PATH, FRAME_PAGE)
 
     def probe(self, windows, name="probe"):
-        path = os.path.join(self.rig.build_dir, "tests", "e2e", "bridge_probe")
-        if not os.path.exists(path):
-            self.skipTest("bridge_probe is not built")
         args = [f"{label}={address}" for label, address in windows]
-        return self.rig.start_shell(args=args, binary=path, name=name)
+        return self.rig.start_shell(args=args, binary=self.probe_path, name=name)
 
     def assertReport(self, tag, origin, answers, api="object", timeout=60):
         report = self.rig.wait_report(tag, timeout=timeout)

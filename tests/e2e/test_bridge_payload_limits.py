@@ -2,8 +2,6 @@
 limit, or larger than it, gets a clear error, and the shell goes on answering. Uses
 bridge_probe."""
 
-import os
-import unittest
 
 import rig
 
@@ -56,15 +54,7 @@ LIMITS_PAGE = """<!doctype html>
 """
 
 
-class BridgePayloadLimits(unittest.TestCase):
-    def setUp(self):
-        self.rig = rig.Rig(self._testMethodName)
-        self.rig.__enter__()
-        self.addCleanup(self.rig.stop)
-        self.probe_path = os.path.join(self.rig.build_dir, "tests", "e2e", "bridge_probe")
-        if not os.path.exists(self.probe_path):
-            self.skipTest("bridge_probe is not built")
-
+class BridgePayloadLimits(rig.ProbeTestCase):
     def test_deep_or_large_arguments_are_refused_and_the_shell_lives_on(self):
         app = self.rig.settings.app_host
         self.rig.platform.route(LIMITS_PATH, LIMITS_PAGE)

@@ -3,10 +3,10 @@ private /etc/hosts and CA bundle, a D-Bus session with gnome-keyring, a fake spd
 
 from .display import WindowInfo
 from .fake_platform import Report, Request, Response
-from .rig import Rig, RigTestCase, binary_path, build_dir, main
+from .rig import ProbeTestCase, Rig, RigTestCase, binary_path, build_dir, main
 from .settings import BuildSettings, read_build_settings
 from .shell_process import ShellProcess
 
-__all__ = ["BuildSettings", "Report", "Request", "Response", "Rig", "RigTestCase",
-           "ShellProcess", "WindowInfo", "binary_path", "build_dir", "main",
+__all__ = ["BuildSettings", "ProbeTestCase", "Report", "Request", "Response", "Rig",
+           "RigTestCase", "ShellProcess", "WindowInfo", "binary_path", "build_dir", "main",
            "read_build_settings"]

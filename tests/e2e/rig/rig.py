@@ -244,6 +244,17 @@ class RigTestCase(unittest.TestCase):
         self.addCleanup(self.rig.stop)
 
 
+
+class ProbeTestCase(RigTestCase):
+    """A RigTestCase that also runs the test probe program (`self.probe_path`), a shell with
+    the program's own context and permission tables whose windows the test chooses."""
+
+    def setUp(self):
+        super().setUp()
+        self.probe_path = os.path.join(self.rig.build_dir, "tests", "e2e", "bridge_probe")
+        if not os.path.exists(self.probe_path):
+            self.skipTest("bridge_probe is not built")
+
 def main():
     """Runs the calling module's tests; exit status 77 (skip) when every test skipped."""
     program = unittest.main(module="__main__", exit=False, verbosity=2)
