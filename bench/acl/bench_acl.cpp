@@ -44,15 +44,20 @@ int main() {
   };
   const Case cases[] = {
       {"admitted: app host, main, vemra_window_ctl",
-       {"vemra_window_ctl", "main", "main", OriginClass::remote, &*page}, true},
+       {"vemra_window_ctl", "main", "main", OriginClass::remote, &*page},
+       true},
       {"admitted: app host, main, plugin:event|listen",
-       {"plugin:event|listen", "main", "main", OriginClass::remote, &*page}, true},
+       {"plugin:event|listen", "main", "main", OriginClass::remote, &*page},
+       true},
       {"admitted: local page, main, vemra_app_ready",
-       {"vemra_app_ready", "main", "main", OriginClass::local, &*local}, true},
+       {"vemra_app_ready", "main", "main", OriginClass::local, &*local},
+       true},
       {"refused: app host, vemra-game, tts_speak",
-       {"tts_speak", "vemra-game", "vemra-game", OriginClass::remote, &*page}, false},
+       {"tts_speak", "vemra-game", "vemra-game", OriginClass::remote, &*page},
+       false},
       {"refused: app host, main, plugin:window|close (no entry)",
-       {"plugin:window|close", "main", "main", OriginClass::remote, &*page}, false},
+       {"plugin:window|close", "main", "main", OriginClass::remote, &*page},
+       false},
   };
   for (const Case& c : cases) {
     std::printf("%-58s %7.1f ns/call\n", c.what, ns_per_call(**authority, c.call, c.allowed));

@@ -1,5 +1,6 @@
-// Times the URL parser and GLib's g_uri_parse on the conformance inputs and on the built-in
-// start address, and prints the median nanoseconds per parse and their ratio.
+// Times the URL parser and GLib's g_uri_parse on the conformance inputs, on the built-in start
+// address and on addresses with ASCII, non-ASCII and "xn--" hosts, and prints the median
+// nanoseconds per parse and their ratio.
 // Usage: bench_url [path to urltestdata.json]
 
 #include <glib.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +27,38 @@ std::vector<std::string> conformance_inputs(const char* path) {
     if (entry.is_object()) inputs.push_back(entry["input"].get<std::string>());
   }
   return inputs;
+}
+
+// Hosts as people type them: plain ASCII, and non-ASCII in several scripts.
+constexpr const char* ascii_hosts[] = {
+    "www.example.com", "app.vemra.ir",       "Mail.Example.ORG", "cdn.static.example.net",
+    "a.b.c.example",   "shop.example.co.uk", "localhost",        "news.example.ir",
+};
+constexpr const char* non_ascii_hosts[] = {
+    "fa\u00df.example",
+    "m\u00fcnchen.de",
+    "\u4f8b\u3048.\u30c6\u30b9\u30c8",
+    "\u0645\u062b\u0627\u0644.\u0625\u062e\u062a\u0628\u0627\u0631",
+    "\u2615.example",
+    "www.b\u00fccher.example",
+    "\u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444",
+    "\u0648\u0645\u0631\u0627.\u0627\u06cc\u0631\u0627\u0646",
+};
+
+std::vector<std::string> addresses(const std::vector<std::string>& hosts) {
+  std::vector<std::string> out;
+  for (const std::string& host : hosts) out.push_back("https://" + host + "/app/orvane?sv=1#top");
+  return out;
+}
+
+// The "xn--" forms of the non-ASCII hosts, as the parser gives them.
+std::vector<std::string> ace_hosts() {
+  std::vector<std::string> out;
+  for (const char* host : non_ascii_hosts) {
+    const auto url = platform::url::parse(std::string("https://") + host + "/");
+    if (url) out.emplace_back(url->hostname());
+  }
+  return out;
 }
 
 using ParseOne = std::size_t (*)(const std::string&);
@@ -87,5 +121,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> start = {std::string(build_settings::builtin_start_address)};
   report("built-in start address", start, 20000, 51);
   report("conformance inputs", conformance, 20, 51);
+  const std::vector<std::string> ascii(std::begin(ascii_hosts), std::end(ascii_hosts));
+  const std::vector<std::string> non_ascii(std::begin(non_ascii_hosts), std::end(non_ascii_hosts));
+  report("ASCII hosts", addresses(ascii), 2000, 51);
+  report("non-ASCII hosts", addresses(non_ascii), 2000, 51);
+  report("xn-- hosts", addresses(ace_hosts()), 2000, 51);
   return sink == 0 ? 1 : 0;
 }

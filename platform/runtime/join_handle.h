@@ -1,6 +1,7 @@
 // The handle of a blocking job: how a task learns the job's result without waiting for it.
 #pragma once
 
+#include <atomic>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -43,6 +44,10 @@ class JoinState {
     start(std::move(continuation), std::move(result));
   }
 
+  // True for the one caller that may decide how the job ends: the pool thread that runs it,
+  // or the spawner giving up on a pool that cannot start a thread for it.
+  bool claim() { return !claimed_.exchange(true); }
+
   void set_continuation(Continuation<T> continuation) {
     std::unique_lock lock(mutex_);
     if (!result_) {
@@ -62,6 +67,7 @@ class JoinState {
     });
   }
 
+  std::atomic<bool> claimed_ = false;
   std::mutex mutex_;
   bool completed_ = false;
   std::optional<JoinResult<T>> result_;
@@ -83,7 +89,7 @@ class BlockingJob {
 
   void run() {
     std::shared_ptr<JoinState<T>> state = std::move(state_);
-    state->complete(call());
+    if (state->claim()) state->complete(call());
   }
 
  private:

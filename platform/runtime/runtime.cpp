@@ -46,13 +46,16 @@ Runtime& runtime() {
   return *instance;
 }
 
-void push(GThreadPool* pool, Work work) {
+// False when no thread could be started for the work. It stays queued all the same and runs
+// once a pool thread is free.
+bool push(GThreadPool* pool, Work work) {
   GError* error = nullptr;
-  // On failure the work stays queued and runs once a pool thread is free.
   if (!g_thread_pool_push(pool, new Work(std::move(work)), &error)) {
     std::fprintf(stderr, "cannot start a worker thread: %s\n", error->message);
     g_error_free(error);
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -67,7 +70,10 @@ namespace detail {
 
 void push_task(Work task) { spawn(std::move(task)); }
 
-void push_blocking(Work job) { push(runtime().blocking, std::move(job)); }
+bool push_blocking(Work job) {
+  GThreadPool* pool = runtime().blocking;
+  return push(pool, std::move(job)) || g_thread_pool_get_num_threads(pool) > 0;
+}
 
 }  // namespace detail
 }  // namespace platform::runtime

@@ -28,16 +28,19 @@ std::size_t task_thread_count();
 void spawn(std::move_only_function<void()> task);
 
 namespace detail {
-void push_blocking(std::move_only_function<void()> job);
-}
+// False when the pool could not start a thread for the job and has none that could run it.
+bool push_blocking(std::move_only_function<void()> job);
+}  // namespace detail
 
 // Starts `job` on the blocking pool. Its result, or a JoinError when it threw or was
-// dropped before running, reaches the handle's continuation.
+// dropped before running, reaches the handle's continuation. When the pool cannot start a
+// thread and has none running, the job is cancelled at once and never runs.
 template <class T>
 JoinHandle<T> spawn_blocking(std::move_only_function<T()> job) {
   auto state = std::make_shared<detail::JoinState<T>>();
-  detail::push_blocking(
+  const bool queued = detail::push_blocking(
       [job = detail::BlockingJob<T>(state, std::move(job))]() mutable { job.run(); });
+  if (!queued && state->claim()) state->complete(std::unexpected(JoinError::cancelled));
   return JoinHandle<T>(std::move(state));
 }
 

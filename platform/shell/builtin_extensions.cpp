@@ -2,6 +2,7 @@
 
 #include "platform/shell/assets/asset_scheme.h"
 #include "platform/shell/bridge/bridge_extension.h"
+#include "platform/shell/downloads/downloads.h"
 
 namespace platform::shell {
 
@@ -10,6 +11,7 @@ std::vector<Extension> builtin_extensions([[maybe_unused]] const ShellOptions& o
   std::vector<Extension> extensions;
   extensions.push_back(bridge_extension(options));
   extensions.push_back(embedded_asset_extension());
+  extensions.push_back(download_extension());
   return extensions;
 }
 

@@ -217,4 +217,9 @@ ArgResult<std::optional<float>> read_optional_f32_arg(std::string_view command,
                               });
 }
 
+std::string unmanaged_state_error(std::string_view field, std::string_view command) {
+  return "no managed state for field " + backquoted(field) + " of command " + backquoted(command) +
+         ": nothing of its type was registered";
+}
+
 }  // namespace platform::shell

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/shell/invoke.h"
+#include "platform/shell/state_map.h"
 
 namespace platform::shell {
 
@@ -75,5 +77,18 @@ std::string backquoted(std::string_view text);
 std::string invalid_type(const nlohmann::json& value, std::string_view expected);
 std::string framed_arg_error(std::string_view command, std::string_view key,
                              std::string_view reason);
+
+// Error text of read_managed_state when nothing of the type is registered.
+std::string unmanaged_state_error(std::string_view field, std::string_view command);
+
+// The state of type T registered in the application's state map, read for the command's
+// field `field` (such as `slot`).
+template <class T>
+ArgResult<std::shared_ptr<T>> read_managed_state(const StateMap& state, std::string_view field,
+                                                 std::string_view command) {
+  std::shared_ptr<T> value = state.get<T>();
+  if (!value) return std::unexpected(unmanaged_state_error(field, command));
+  return value;
+}
 
 }  // namespace platform::shell

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/shell/gobject_ref.h"
+#include "platform/common/gobject_ref.h"
 
 namespace platform::shell::detail {
 
@@ -15,10 +15,10 @@ void set_default_window_icon(const DefaultWindowIcon& icon) {
   const int height = static_cast<int>(icon.height);
   // The first pixbuf only looks at the context's pixels; the copy owns its own, so GTK may keep
   // it as long as it likes.
-  auto borrowed = GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
+  auto borrowed = common::GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
       icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4, nullptr, nullptr));
   if (!borrowed) return;
-  auto owned = GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_copy(borrowed.get()));
+  auto owned = common::GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_copy(borrowed.get()));
   if (owned) gtk_window_set_default_icon(owned.get());
 }
 

@@ -57,6 +57,8 @@ struct InvokeRequest {
   WindowHandle window;  // window of the calling web view
   AppHandle app;
   InvokeResponder responder;
+  // The calling page's origin as its request's Origin header gave it; "" when it gave none.
+  std::string origin;
 };
 
 // Called on the main thread for every admitted command that is not a module command.

@@ -9,6 +9,7 @@
 
 #include "platform/shell/app.h"
 #include "platform/shell/app_core.h"
+#include "platform/shell/shown_page.h"
 #include "platform/shell/window_record.h"
 
 namespace platform::shell::detail {
@@ -117,10 +118,11 @@ void create_native_window(const std::shared_ptr<AppCore>& app,
   if (record->state != WindowRecord::State::Pending) return;
 
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  record->window = GObjectRef<GtkWindow>::retain(window);
+  record->window = common::GObjectRef<GtkWindow>::retain(window);
   gtk_window_set_title(window, builder.title.c_str());
   gtk_window_set_default_size(window, pixels(builder.inner_size.width),
                               pixels(builder.inner_size.height));
+  record->min_inner_size = builder.min_inner_size;
   if (builder.min_inner_size) {
     GdkGeometry hints{};
     hints.min_width = pixels(builder.min_inner_size->width);
@@ -128,11 +130,13 @@ void create_native_window(const std::shared_ptr<AppCore>& app,
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
 
-  auto content = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  auto content =
+      common::GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                             webkit_web_context_get_default(),
                                             "user-content-manager", content.get(), nullptr));
-  record->view = GObjectRef<WebKitWebView>::retain(view);
+  record->view = common::GObjectRef<WebKitWebView>::retain(view);
+  track_shown_page(view);
 
   const AppHandle handle(app);
   const WebViewInfo info{builder.label, view, content.get()};

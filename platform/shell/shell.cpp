@@ -6,6 +6,7 @@
 #include "platform/shell/app_core.h"
 #include "platform/shell/default_icon.h"
 #include "platform/shell/extension.h"
+#include "platform/shell/website_data.h"
 #include "platform/shell/window_record.h"
 
 namespace platform::shell {
@@ -48,6 +49,7 @@ Result<int> run_shell(ShellOptions options) {
   const AppHandle app(core);
 
   detail::set_default_window_icon(core->context.icon);
+  make_website_data_private();
   prepare_web_context(*core, app);
 
   if (options.setup) {

@@ -96,8 +96,14 @@ Result<void> WindowHandle::close() const {
 
 Result<void> WindowHandle::set_inner_size(LogicalSize size) const {
   return record_->request([size](WindowRecord& r) {
-    r.requested_size = size;
-    gtk_window_resize(r.window.get(), pixels(size.width), pixels(size.height));
+    // What the window will take, so that centring before the resize is confirmed places it.
+    LogicalSize fitted = size;
+    if (r.min_inner_size) {
+      fitted.width = std::max(fitted.width, r.min_inner_size->width);
+      fitted.height = std::max(fitted.height, r.min_inner_size->height);
+    }
+    r.requested_size = fitted;
+    gtk_window_resize(r.window.get(), pixels(fitted.width), pixels(fitted.height));
   });
 }
 
@@ -126,28 +132,42 @@ Result<void> WindowHandle::set_fullscreen(bool on) const {
   });
 }
 
-Result<url::Url> WindowHandle::webview_url() const {
-  const EventLoopProxy& proxy = record_->proxy;
-  if (proxy.closed()) return shell_error(kEventLoopClosed);
-  if (record_->state == WindowRecord::State::Gone) return shell_error(kWindowGone);
+namespace {
 
-  Result<std::string> uri = shell_error(kWindowNotCreated);
+// `read` on the main thread with the alive record: at once there, else the caller waits
+// for the main thread's answer.
+template <class T>
+Result<T> ask_main_thread(const std::shared_ptr<WindowRecord>& record,
+                          Result<T> (*read)(const WindowRecord&)) {
+  const EventLoopProxy& proxy = record->proxy;
+  if (proxy.closed()) return shell_error(kEventLoopClosed);
+  if (record->state == WindowRecord::State::Gone) return shell_error(kWindowGone);
   if (proxy.is_main_thread()) {
-    if (record_->state == WindowRecord::State::Alive) uri = current_uri(*record_);
-  } else {
-    auto answer = std::make_shared<std::promise<Result<std::string>>>();
-    std::future<Result<std::string>> future = answer->get_future();
-    // Only the task holds the promise: destroyed unrun, it breaks the promise.
-    const bool posted = proxy.post([record = record_, answer = std::move(answer)] {
-      answer->set_value(current_uri(*record));
-    });
-    if (!posted) return shell_error(kEventLoopClosed);
-    try {
-      uri = future.get();
-    } catch (const std::future_error&) {
-      return shell_error(kEventLoopClosed);  // the loop ended before it answered
-    }
+    if (record->state != WindowRecord::State::Alive) return shell_error(kWindowNotCreated);
+    return read(*record);
   }
+  auto answer = std::make_shared<std::promise<Result<T>>>();
+  std::future<Result<T>> future = answer->get_future();
+  // Only the task holds the promise: destroyed unrun, it breaks the promise.
+  const bool posted =
+      proxy.post([record, read, answer = std::move(answer)] { answer->set_value(read(*record)); });
+  if (!posted) return shell_error(kEventLoopClosed);
+  try {
+    return future.get();
+  } catch (const std::future_error&) {
+    return shell_error(kEventLoopClosed);  // the loop ended before it answered
+  }
+}
+
+Result<ShownPage> shown_page_of_record(const WindowRecord& record) {
+  if (record.state != WindowRecord::State::Alive) return shell_error(kWindowGone);
+  return shown_page_of(record.view.get());
+}
+
+}  // namespace
+
+Result<url::Url> WindowHandle::webview_url() const {
+  Result<std::string> uri = ask_main_thread<std::string>(record_, current_uri);
   if (!uri) return std::unexpected(uri.error());
   auto parsed = url::parse(*uri);
   if (!parsed) {
@@ -155,6 +175,10 @@ Result<url::Url> WindowHandle::webview_url() const {
                        std::string(url::error_name(parsed.error())));
   }
   return *std::move(parsed);
+}
+
+Result<ShownPage> WindowHandle::shown_page() const {
+  return ask_main_thread<ShownPage>(record_, shown_page_of_record);
 }
 
 Result<void> WindowHandle::navigate(const url::Url& address) const {

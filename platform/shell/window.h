@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/shell/error.h"
+#include "platform/shell/shown_page.h"
 #include "platform/url/url.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -85,6 +86,8 @@ class WindowHandle {
   // threads wait for the main thread's answer. Fails when the web view is gone or its
   // address does not parse.
   Result<url::Url> webview_url() const;
+  // The page the web view really shows (see ShownPage); answered like webview_url.
+  Result<ShownPage> shown_page() const;
   Result<void> navigate(const url::Url& address) const;
   // Clears cookies, storage, caches and the other website data of the web view.
   Result<void> clear_browsing_data() const;

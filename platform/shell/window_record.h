@@ -11,9 +11,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/common/gobject_ref.h"
 #include "platform/shell/error.h"
 #include "platform/shell/event_loop.h"
-#include "platform/shell/gobject_ref.h"
 #include "platform/shell/window.h"
 
 namespace platform::shell::detail {
@@ -37,11 +37,13 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
   std::atomic<State> state{State::Pending};
 
   // Main thread only. Both are null before creation and after destruction.
-  GObjectRef<GtkWindow> window;
-  GObjectRef<WebKitWebView> view;
+  common::GObjectRef<GtkWindow> window;
+  common::GObjectRef<WebKitWebView> view;
   std::vector<WindowEventListener> listeners;
   // Size asked for by the last set_inner_size that no configure event has confirmed yet.
   std::optional<LogicalSize> requested_size;
+  // The smallest inner size the window accepts, when it has one.
+  std::optional<LogicalSize> min_inner_size;
   GdkRectangle last_frame{0, 0, 0, 0};
 };
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/common/unicode_text.h"
 #include "platform/url/idna.h"
 #include "platform/url/percent_encode.h"
-#include "platform/url/utf8.h"
 
 namespace platform::url::detail {
 namespace {
@@ -350,7 +350,7 @@ std::expected<void, ParseError> parse_host(std::string_view input, bool is_opaqu
   std::string_view domain = input;
   if (input.find('%') != std::string_view::npos) {
     decoded = percent_decode(input);
-    if (!is_valid_utf8(decoded)) return std::unexpected(ParseError::domain_to_ascii);
+    if (!common::is_valid_utf8(decoded)) return std::unexpected(ParseError::domain_to_ascii);
     domain = decoded;
   }
   // Step 6: the domain parser, not strict.

@@ -1,12 +1,14 @@
 #include "platform/url/idna.h"
 
-#include <idn2.h>
+#include <unicode/uidna.h>
 
 #include <cstdint>
-#include <memory>
+#include <limits>
 
 namespace platform::url::detail {
 namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
 
 bool is_ascii(std::string_view text) {
   for (char c : text) {
@@ -15,85 +17,74 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
-
-// Length of the label separator at text[i]: '.' or one of the three that UTS #46 maps to it
-// (U+3002, U+FF0E, U+FF61); 0 when there is none.
-std::size_t separator_length(std::string_view text, std::size_t i) {
-  if (text[i] == '.') return 1;
-  const std::string_view rest = text.substr(i, 3);
-  if (rest == "\xE3\x80\x82" || rest == "\xEF\xBC\x8E" || rest == "\xEF\xBD\xA1") return 3;
-  return 0;
+// True when a label of the lower-cased ASCII domain starts with "xn--".
+bool has_ace_label(std::string_view lower) {
+  for (std::size_t at = lower.find("xn--"); at != std::string_view::npos;
+       at = lower.find("xn--", at + 1)) {
+    if (at == 0 || lower[at - 1] == '.') return true;
+  }
+  return false;
 }
 
-struct Idn2Free {
-  void operator()(std::uint8_t* p) const { idn2_free(p); }
-};
-
-// UTS #46 processing of one label (or of text that the mapping may split into labels) by
-// libidn2: the mapping table, NFC, non-transitional deviations, the punycode checks,
-// CheckJoiners (CONTEXTJ) and CheckBidi, without STD3 rules. Where libidn2 differs from the
-// URL Standard's settings: it also checks hyphen positions, limits an A-label to 63 bytes, and
-// refuses code points that IDNA2008 disallows although UTS #46 keeps them (symbols such as
-// U+2603). ASCII labels are therefore not given to it, except "xn--" labels for their checks.
-bool run_libidn2(std::string_view label, std::string* out) {
-  const std::string text(label);
-  std::uint8_t* raw = nullptr;
-  const int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()), &raw,
-                                IDN2_NONTRANSITIONAL);
-  std::unique_ptr<std::uint8_t, Idn2Free> result(raw);
-  if (rc != IDN2_OK || !result) return false;
-  if (out) *out += reinterpret_cast<const char*>(result.get());
-  return true;
+// One UTS #46 converter for the process: CheckBidi, CheckJoiners, non-transitional, no STD3
+// rules. ICU's converter is immutable and may be used from several threads at once.
+const UIDNA* url_converter() {
+  static const UIDNA* const converter = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UIDNA* idna = uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+    return U_SUCCESS(status) ? idna : nullptr;
+  }();
+  return converter;
 }
 
-// An ASCII label maps to itself lower-cased; an "xn--" label must also be valid punycode of
-// a valid label.
-bool ascii_label_to_ascii(std::string_view label, std::string& out) {
+// ICU always reports hyphen positions and DNS lengths; CheckHyphens and VerifyDnsLength are
+// off for URLs, so those errors do not fail a domain.
+constexpr std::uint32_t ignored_errors =
+    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4 |
+    UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+
+// Unicode ToASCII of the whole domain (the bidi rule looks at every label once one is
+// right-to-left), appended to `out`.
+bool run_uts46(std::string_view domain, std::string& out) {
+  const UIDNA* idna = url_converter();
+  if (!idna || domain.size() > std::size_t(std::numeric_limits<int32_t>::max() / 4)) return false;
   const std::size_t begin = out.size();
-  out += label;
-  for (std::size_t i = begin; i < out.size(); ++i) out[i] = ascii_lower(out[i]);
-  const std::string_view lower = std::string_view(out).substr(begin);
-  return !lower.starts_with("xn--") || run_libidn2(lower, nullptr);
+  std::size_t capacity = domain.size() + domain.size() / 2 + 16;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    out.resize(begin + capacity);
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length =
+        uidna_nameToASCII_UTF8(idna, domain.data(), int32_t(domain.size()), out.data() + begin,
+                               int32_t(capacity), &info, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      capacity = std::size_t(length);
+      continue;
+    }
+    if (U_FAILURE(status) || (info.errors & ~ignored_errors) != 0) return false;
+    out.resize(begin + std::size_t(length));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 bool domain_to_ascii(std::string_view domain, std::string& out) {
-  // A NUL would end the C string early; it is a forbidden domain code point in any case.
-  if (domain.find('\0') != std::string_view::npos) return false;
   if (is_ascii(domain)) {
-    // Common case: only "xn--" labels, if any, need more than lower-casing.
+    // ASCII fast path: lower-casing is the whole mapping unless an "xn--" label needs its
+    // Punycode, validity and bidi checks.
     const std::size_t begin = out.size();
     out += domain;
     for (std::size_t i = begin; i < out.size(); ++i) out[i] = ascii_lower(out[i]);
-    std::string_view lower = std::string_view(out).substr(begin);
-    while (true) {
-      const std::size_t dot = lower.find('.');
-      const std::string_view label = lower.substr(0, dot);
-      if (label.starts_with("xn--") && !run_libidn2(label, nullptr)) return false;
-      if (dot == std::string_view::npos) return true;
-      lower.remove_prefix(dot + 1);
-    }
+    const std::string_view lower = std::string_view(out).substr(begin);
+    if (!has_ace_label(lower)) return true;
+    const std::string copy(lower);
+    out.resize(begin);
+    return run_uts46(copy, out);
   }
-  // Labels are processed one at a time: mapping and normalisation never cross a separator,
-  // and libidn2's bidi check does not look across labels either.
-  std::size_t label_begin = 0;
-  std::size_t i = 0;
-  while (true) {
-    const std::size_t sep = i < domain.size() ? separator_length(domain, i) : 0;
-    if (i < domain.size() && sep == 0) {
-      ++i;
-      continue;
-    }
-    const std::string_view label = domain.substr(label_begin, i - label_begin);
-    const bool ok = is_ascii(label) ? ascii_label_to_ascii(label, out) : run_libidn2(label, &out);
-    if (!ok) return false;
-    if (i >= domain.size()) return true;
-    out.push_back('.');
-    i += sep;
-    label_begin = i;
-  }
+  return run_uts46(domain, out);
 }
 
 }  // namespace platform::url::detail

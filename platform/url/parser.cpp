@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/unicode_text.h"
 #include "platform/url/host.h"
 #include "platform/url/percent_encode.h"
 #include "platform/url/scheme.h"
@@ -768,7 +769,7 @@ std::expected<Url, ParseError> parse(std::string_view input, const Url* base) {
   }
   // The input as a scalar value string.
   std::string scalar_values;
-  if (!plain && !detail::is_valid_utf8(input)) {
+  if (!plain && !common::is_valid_utf8(input)) {
     scalar_values = detail::replace_invalid_utf8(input);
     input = scalar_values;
   }

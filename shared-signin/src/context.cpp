@@ -4,8 +4,10 @@
 
 namespace signin {
 
-SigninContext make_signin_context(std::filesystem::path dir) {
-  return {shared_store_entry(), std::move(dir), kSigninLockWait, signin_http_client()};
+SigninContext make_signin_context(std::filesystem::path dir,
+                                  SigninHttpClientOptions client_options) {
+  return {shared_store_entry(), std::move(dir), kSigninLockWait,
+          signin_http_client(std::move(client_options))};
 }
 
 SigninContext make_signin_context() { return make_signin_context(signin_dir()); }

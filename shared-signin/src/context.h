@@ -22,8 +22,10 @@ struct SigninContext {
   SigninHttpClient client;
 };
 
-// The shared coordinates, the given sign-in directory, the 3 s wait and a new client.
-SigninContext make_signin_context(std::filesystem::path dir);
+// The shared coordinates, the given sign-in directory, the 3 s wait and a new client with the
+// given options (the platform origin and system trust unless a test points it elsewhere).
+SigninContext make_signin_context(std::filesystem::path dir,
+                                  SigninHttpClientOptions client_options = {});
 // The same with the directory from signin_dir().
 SigninContext make_signin_context();
 

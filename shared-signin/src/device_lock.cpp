@@ -136,9 +136,8 @@ bool remove_stale_lock(int dir_fd) {
 
 std::expected<DeviceLock, LockError> DeviceLock::acquire(const std::filesystem::path& dir,
                                                          std::chrono::milliseconds wait) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return std::unexpected(io_error(ec.message() + " (" + std::to_string(ec.value()) + ")"));
+  if (auto made = make_private_dir(dir); !made)
+    return std::unexpected(io_error(std::move(made.error())));
   auto dir_fd = open_private_dir(dir, DirMode::make_private);
   if (!dir_fd) return std::unexpected(io_error(std::move(dir_fd.error())));
 
@@ -155,7 +154,14 @@ std::expected<DeviceLock, LockError> DeviceLock::acquire(const std::filesystem::
       }
       const std::string pid = std::to_string(::getpid()) + "\n";
       [[maybe_unused]] const auto written = ::write(file.get(), pid.data(), pid.size());
-      return DeviceLock(dir / kLockName, std::move(*dir_fd), status->identity);
+      std::unique_ptr<LockKeeper> keeper;
+      try {
+        keeper = std::make_unique<LockKeeper>(std::move(file), kLockRefreshEvery);
+      } catch (const std::system_error& error) {  // no thread for the refreshing
+        ::unlinkat(dir_fd->get(), kLockName, 0);
+        return std::unexpected(io_error(error.what()));
+      }
+      return DeviceLock(dir / kLockName, std::move(*dir_fd), status->identity, std::move(keeper));
     }
     if (errno != EEXIST) return std::unexpected(io_error(os_error_text(errno)));
     // A symbolic link in place of the lock file is dated, and removed, as itself: nothing
@@ -170,13 +176,19 @@ std::expected<DeviceLock, LockError> DeviceLock::acquire(const std::filesystem::
   }
 }
 
-DeviceLock::DeviceLock(std::filesystem::path path, UniqueFd dir, FileIdentity identity)
-    : path_(std::move(path)), dir_(std::move(dir)), identity_(identity), held_(true) {}
+DeviceLock::DeviceLock(std::filesystem::path path, UniqueFd dir, FileIdentity identity,
+                       std::unique_ptr<LockKeeper> keeper)
+    : path_(std::move(path)),
+      dir_(std::move(dir)),
+      identity_(identity),
+      keeper_(std::move(keeper)),
+      held_(true) {}
 
 DeviceLock::DeviceLock(DeviceLock&& other) noexcept
     : path_(std::move(other.path_)),
       dir_(std::move(other.dir_)),
       identity_(other.identity_),
+      keeper_(std::move(other.keeper_)),
       held_(std::exchange(other.held_, false)) {}
 
 DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
@@ -185,6 +197,7 @@ DeviceLock& DeviceLock::operator=(DeviceLock&& other) noexcept {
     path_ = std::move(other.path_);
     dir_ = std::move(other.dir_);
     identity_ = other.identity_;
+    keeper_ = std::move(other.keeper_);
     held_ = std::exchange(other.held_, false);
   }
   return *this;
@@ -195,6 +208,7 @@ DeviceLock::~DeviceLock() { release(); }
 void DeviceLock::release() {
   if (!held_) return;
   held_ = false;
+  keeper_.reset();  // no refresh after this point can touch the file
   // A holder past the staleness limit may have lost the file to another process, which then
   // made its own: only the file this lock created is removed.
   const auto lock_file = file_status(dir_.get(), kLockName, AT_SYMLINK_NOFOLLOW);

@@ -5,12 +5,16 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "platform/common/unique_fd.h"
 #include "shared-signin/src/file_identity.h"
-#include "shared-signin/src/unique_fd.h"
+#include "shared-signin/src/lock_keeper.h"
 
 namespace signin {
+
+using platform::common::UniqueFd;
 
 struct LockError {
   enum class Kind {
@@ -24,7 +28,9 @@ struct LockError {
 inline constexpr std::chrono::milliseconds kLockRetryPause{40};
 inline constexpr std::chrono::seconds kLockStaleAfter{20};
 
-// A held lock. Move-only; released by release() or, at the latest, on destruction.
+// A held lock. Move-only; released by release() or, at the latest, on destruction. While held,
+// it refreshes the lock file's modification time every 5 s, so that however long its holder
+// takes, no other process judges it stale.
 class DeviceLock {
  public:
   // Creates the directory when missing, makes it 0700 and takes the lock, trying every 40 ms
@@ -33,7 +39,8 @@ class DeviceLock {
   static std::expected<DeviceLock, LockError> acquire(const std::filesystem::path& dir,
                                                       std::chrono::milliseconds wait);
 
-  // Removes the lock file when it is still the one this lock made; does nothing once released.
+  // Stops the refreshing, then removes the lock file when it is still the one this lock made;
+  // does nothing once released.
   void release();
 
   DeviceLock(DeviceLock&& other) noexcept;
@@ -46,11 +53,13 @@ class DeviceLock {
   bool held() const { return held_; }
 
  private:
-  DeviceLock(std::filesystem::path path, UniqueFd dir, FileIdentity identity);
+  DeviceLock(std::filesystem::path path, UniqueFd dir, FileIdentity identity,
+             std::unique_ptr<LockKeeper> keeper);
 
   std::filesystem::path path_;
   UniqueFd dir_;
   FileIdentity identity_;
+  std::unique_ptr<LockKeeper> keeper_;
   bool held_ = false;
 };
 

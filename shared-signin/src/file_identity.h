@@ -30,7 +30,7 @@ struct FileStatus {
 // statx of `name` relative to `dir_fd`; `flags` as for statx (AT_SYMLINK_NOFOLLOW to look at a
 // link itself, AT_EMPTY_PATH with "" for `dir_fd` itself). Nullopt when that fails (errno set).
 inline std::optional<FileStatus> file_status(int dir_fd, const char* name, int flags) {
-  struct statx st {};
+  struct statx st{};
   if (::statx(dir_fd, name, flags, STATX_TYPE | STATX_INO | STATX_MTIME | STATX_BTIME, &st) != 0)
     return std::nullopt;
   FileStatus status{

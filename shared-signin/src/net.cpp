@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared-signin/src/json_text.h"
+
 namespace signin {
 
 struct HttpConnection {
@@ -32,6 +34,8 @@ constexpr long kConnectTimeoutMs = 4000;
 constexpr auto kHeadTimeout = std::chrono::seconds(8);
 constexpr auto kBodyTimeout = std::chrono::seconds(8);
 constexpr long kFallbackTimeoutMs = 30000;
+// The platform's replies are a few hundred bytes; a longer body is not read to its end.
+constexpr std::size_t kMaxReplyBody = 1024 * 1024;
 
 enum class BodyUse {
   read_json,  // a 2xx body is read and parsed
@@ -64,8 +68,10 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
-  transfer.body.append(data, size * count);
-  return size * count;
+  const std::size_t length = size * count;
+  if (length > kMaxReplyBody - transfer.body.size()) return 0;  // ends the transfer
+  transfer.body.append(data, length);
+  return length;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -95,8 +101,9 @@ struct HeaderList {
 
 struct Response {
   long status;         // 0 when no response head arrived
-  bool body_complete;  // the whole body was read in time
+  bool body_complete;  // the whole body was read in time, and within its size limit
   std::string body;
+  std::optional<Clock::time_point> body_deadline;  // when the body time ends, if it is limited
 };
 
 // Sends one POST and waits for the head, and for a 2xx body when `body_use` asks for it.
@@ -115,6 +122,8 @@ Response post(SigninHttpClient& client, std::string_view path, const std::string
   const std::string url = client.options.origin + std::string(path);
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A proxy's answer to CONNECT is not the platform's response head.
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -139,42 +148,51 @@ Response post(SigninHttpClient& client, std::string_view path, const std::string
   // Drop the references into this frame before the handle is used again.
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
-  if (!transfer.head_at) return {0, false, {}};
-  return {transfer.status, code == CURLE_OK, std::move(transfer.body)};
+  if (!transfer.head_at) return {0, false, {}, {}};
+  return {transfer.status, code == CURLE_OK, std::move(transfer.body),
+          tuned ? std::optional(*transfer.head_at + kBodyTimeout) : std::nullopt};
 }
 
+// A reply body read as one JSON value; the value points into the body.
+struct Reply {
+  std::string body;
+  json::Value value;
+};
+
 // The reply's JSON value: 401 and 403 are Rejected, another non-2xx is Unavailable, and a 2xx
-// body that is incomplete or not one JSON value is BadReply.
-std::expected<Json, NetErrorKind> read_json_response(const Response& response) {
+// body that is incomplete or not one JSON value is BadReply. Values of members that no exchange
+// looks at are only checked for their syntax.
+std::expected<std::unique_ptr<Reply>, NetErrorKind> read_json_response(Response response) {
   if (response.status == 0) return std::unexpected(NetErrorKind::Unavailable);
   if (response.status == 401 || response.status == 403)
     return std::unexpected(NetErrorKind::Rejected);
   if (response.status < 200 || response.status > 299)
     return std::unexpected(NetErrorKind::Unavailable);
   if (!response.body_complete) return std::unexpected(NetErrorKind::BadReply);
-  if (std::string_view(response.body).starts_with("\xEF\xBB\xBF"))
+  auto reply = std::make_unique<Reply>(std::move(response.body), json::Value{});
+  const auto value = json::read_document(reply->body);
+  if (!value) return std::unexpected(NetErrorKind::BadReply);
+  // The parse belongs to the body's time as much as the read.
+  if (response.body_deadline && Clock::now() > *response.body_deadline)
     return std::unexpected(NetErrorKind::BadReply);
-  Json value = Json::parse(response.body, nullptr, false);
-  if (value.is_discarded()) return std::unexpected(NetErrorKind::BadReply);
-  return value;
+  reply->value = *value;
+  return reply;
 }
 
 std::string compact(const Json& body) {
   return body.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::expected<Json, NetErrorKind> exchange(SigninHttpClient& client, std::string_view path,
-                                           const Json& body,
-                                           const std::string* authorization = nullptr) {
+std::expected<std::unique_ptr<Reply>, NetErrorKind> exchange(
+    SigninHttpClient& client, std::string_view path, const Json& body,
+    const std::string* authorization = nullptr) {
   return read_json_response(post(client, path, compact(body), authorization, BodyUse::read_json));
 }
 
 // The member's text when the value is an object holding a string under `name`.
-const std::string* string_member(const Json& value, const char* name) {
-  if (!value.is_object()) return nullptr;
-  const auto member = value.find(name);
-  if (member == value.end() || !member->is_string()) return nullptr;
-  return member->get_ptr<const std::string*>();
+std::optional<std::string> string_member(const json::Value& value, std::string_view name) {
+  const auto member = json::member(value, name);
+  return member ? json::decode_string(*member) : std::nullopt;
 }
 
 void init_curl_once() {
@@ -212,9 +230,9 @@ std::expected<std::string, NetErrorKind> request_ticket(SigninHttpClient& client
   const std::string token(access_token);
   const auto reply = exchange(client, "/api/sso/ticket", body, &token);
   if (!reply) return std::unexpected(reply.error());
-  const std::string* ticket = string_member(*reply, "ticket");
+  auto ticket = string_member((*reply)->value, "ticket");
   if (!ticket || ticket->size() < 16) return std::unexpected(NetErrorKind::BadReply);
-  return *ticket;
+  return std::move(*ticket);
 }
 
 std::expected<ClientSession, NetErrorKind> exchange_client_session(SigninHttpClient& client,
@@ -223,14 +241,13 @@ std::expected<ClientSession, NetErrorKind> exchange_client_session(SigninHttpCli
   body["ticket"] = std::string(ticket);
   const auto reply = exchange(client, "/api/sso/client-session", body);
   if (!reply) return std::unexpected(reply.error());
-  const auto user = reply->is_object() ? reply->find("user") : reply->end();
-  const std::string* user_id =
-      reply->is_object() && user != reply->end() ? string_member(*user, "id") : nullptr;
-  const std::string* token = string_member(*reply, "token");
-  const std::string* refresh_token = string_member(*reply, "refreshToken");
+  const auto user = json::member((*reply)->value, "user");
+  auto user_id = user ? string_member(*user, "id") : std::nullopt;
+  auto token = string_member((*reply)->value, "token");
+  auto refresh_token = string_member((*reply)->value, "refreshToken");
   if (!user_id || user_id->empty() || !token || !refresh_token)
     return std::unexpected(NetErrorKind::BadReply);
-  return ClientSession{*user_id, *token, *refresh_token};
+  return ClientSession{std::move(*user_id), std::move(*token), std::move(*refresh_token)};
 }
 
 std::expected<RefreshedTokens, NetErrorKind> refresh_exchange(SigninHttpClient& client,
@@ -239,10 +256,10 @@ std::expected<RefreshedTokens, NetErrorKind> refresh_exchange(SigninHttpClient& 
   body["refreshToken"] = std::string(refresh_token);
   const auto reply = exchange(client, "/api/auth/refresh", body);
   if (!reply) return std::unexpected(reply.error());
-  const std::string* access = string_member(*reply, "token");
-  const std::string* renewed = string_member(*reply, "refreshToken");
+  auto access = string_member((*reply)->value, "token");
+  auto renewed = string_member((*reply)->value, "refreshToken");
   if (!access || !renewed) return std::unexpected(NetErrorKind::BadReply);
-  return RefreshedTokens{*access, *renewed};
+  return RefreshedTokens{std::move(*access), std::move(*renewed)};
 }
 
 void logout_exchange(SigninHttpClient& client, std::string_view refresh_token) {

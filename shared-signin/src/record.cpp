@@ -3,15 +3,12 @@
 #include <time.h>
 
 #include <cstddef>
-#include <limits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "shared-signin/src/json_text.h"
 
 namespace signin {
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool is_ascii_alnum(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -67,150 +64,72 @@ void append_json_string(std::string& out, std::string_view text) {
 
 enum class Field { v, user_id, refresh_token, updated_at, none };
 
-// SAX reader of the record. Depth 1 is the top-level object or array; values deeper than
-// that belong to unknown members and are skipped. Returning false stops the parse.
-class RecordReader : public nlohmann::json_sax<nlohmann::json> {
- public:
-  bool null() override { return scalar_fails(); }
-  bool boolean(bool) override { return scalar_fails(); }
-  bool binary(binary_t&) override { return scalar_fails(); }
-  bool number_float(number_float_t, const string_t&) override { return scalar_fails(); }
+Field field_named(const std::optional<std::string>& name) {
+  if (!name) return Field::none;
+  if (*name == "v") return Field::v;
+  if (*name == "user_id") return Field::user_id;
+  if (*name == "refresh_token") return Field::refresh_token;
+  if (*name == "updated_at") return Field::updated_at;
+  return Field::none;
+}
 
-  bool number_integer(number_integer_t value) override {
-    if (skipping()) return true;
-    // Only negative values (and -0) come here.
-    switch (take_field()) {
-      case Field::v:
-        if (value < 0 || value > 255) return false;
-        record_.v = static_cast<std::uint8_t>(value);
-        return true;
-      case Field::updated_at:
-        record_.updated_at = value;
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  bool number_unsigned(number_unsigned_t value) override {
-    if (skipping()) return true;
-    switch (take_field()) {
-      case Field::v:
-        if (value > 255) return false;
-        record_.v = static_cast<std::uint8_t>(value);
-        return true;
-      case Field::updated_at:
-        if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max()))
-          return false;
-        record_.updated_at = static_cast<std::int64_t>(value);
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  bool string(string_t& value) override {
-    if (skipping()) return true;
-    switch (take_field()) {
-      case Field::user_id:
-        record_.user_id = std::move(value);
-        return true;
-      case Field::refresh_token:
-        record_.refresh_token = std::move(value);
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  bool start_object(std::size_t) override { return open(Shape::object); }
-  bool start_array(std::size_t) override { return open(Shape::array); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
-
-  bool key(string_t& name) override {
-    if (depth_ != 1) return true;
-    pending_ = field_named(name);
-    if (pending_ == Field::none) return true;
-    auto& seen = seen_[static_cast<std::size_t>(pending_)];
-    if (seen) return false;
-    seen = true;
-    return true;
-  }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
-  // The record once the whole text has been read, before the record checks.
-  std::optional<SharedRecord> result() const {
-    if (!complete_) return std::nullopt;
-    if (top_ == Shape::array) {
-      if (elements_ < 3) return std::nullopt;
-    } else if (!seen_[0] || !seen_[1] || !seen_[2]) {
-      return std::nullopt;
-    }
-    return record_;
-  }
-
- private:
-  enum class Shape { none, object, array };
-
-  static Field field_named(const std::string& name) {
-    if (name == "v") return Field::v;
-    if (name == "user_id") return Field::user_id;
-    if (name == "refresh_token") return Field::refresh_token;
-    if (name == "updated_at") return Field::updated_at;
-    return Field::none;
-  }
-
-  // Inside an unknown member's value, or an unknown member's scalar value at depth 1.
-  bool skipping() const {
-    if (depth_ > 1) return true;
-    return depth_ == 1 && top_ == Shape::object && pending_ == Field::none;
-  }
-
-  // The field the value at depth 1 fills: the pending member, or the next array element.
-  Field take_field() {
-    if (top_ == Shape::none) return Field::none;
-    if (top_ == Shape::object) return std::exchange(pending_, Field::none);
-    const std::size_t index = elements_++;
-    return index < 4 ? static_cast<Field>(index) : Field::none;
-  }
-
-  bool scalar_fails() {
-    if (skipping()) return true;
-    take_field();
-    return false;
-  }
-
-  bool open(Shape shape) {
-    if (depth_ == 0) {
-      top_ = shape;
-      depth_ = 1;
+// Fills one field from its value; false when the value has another type or is out of range.
+bool read_field(SharedRecord& record, Field field, const json::Value& value) {
+  switch (field) {
+    case Field::v: {
+      const auto v = json::integer_value(value);
+      if (!v || *v < 0 || *v > 255) return false;
+      record.v = static_cast<std::uint8_t>(*v);
       return true;
     }
-    // A container at depth 1 is a value: fine only for an unknown member.
-    if (!skipping()) return false;
-    ++depth_;
-    return true;
+    case Field::user_id:
+    case Field::refresh_token: {
+      auto text = json::decode_string(value);
+      if (!text) return false;
+      (field == Field::user_id ? record.user_id : record.refresh_token) = std::move(*text);
+      return true;
+    }
+    case Field::updated_at: {
+      const auto at = json::integer_value(value);
+      if (!at) return false;
+      record.updated_at = *at;
+      return true;
+    }
+    case Field::none:
+      break;
   }
+  return false;
+}
 
-  bool close() {
-    --depth_;
-    if (depth_ == 1 && top_ == Shape::object) pending_ = Field::none;
-    if (depth_ == 0) complete_ = true;
-    return true;
+// The record of the object or array form, before the record checks. Members with other names
+// are skipped whatever their (well-formed) value.
+std::optional<SharedRecord> read_record(const json::Value& top) {
+  SharedRecord record{.v = 0};
+  bool seen[4] = {false, false, false, false};
+  if (top.kind == json::Kind::object) {
+    const bool read = json::for_each_member(
+        top, [&](const std::optional<std::string>& name, const json::Value& value) {
+          const Field field = field_named(name);
+          if (field == Field::none) return true;
+          bool& was_seen = seen[static_cast<std::size_t>(field)];
+          if (was_seen) return false;
+          was_seen = true;
+          return read_field(record, field, value);
+        });
+    if (!read || !seen[0] || !seen[1] || !seen[2]) return std::nullopt;
+    return record;
   }
-
-  SharedRecord record_{.v = 0};
-  Shape top_ = Shape::none;
-  std::size_t depth_ = 0;
-  std::size_t elements_ = 0;
-  Field pending_ = Field::none;
-  bool seen_[4] = {false, false, false, false};
-  bool complete_ = false;
-};
+  if (top.kind == json::Kind::array) {
+    std::size_t count = 0;
+    const bool read = json::for_each_element(top, [&](const json::Value& value) {
+      const std::size_t index = count++;
+      return index < 4 && read_field(record, static_cast<Field>(index), value);
+    });
+    if (!read || count < 3) return std::nullopt;
+    return record;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -239,11 +158,9 @@ std::string SharedRecord::to_json() const {
 }
 
 std::optional<SharedRecord> SharedRecord::from_json(std::string_view text) {
-  // The JSON reader would skip a byte order mark; the format has none.
-  if (text.starts_with(kUtf8Bom)) return std::nullopt;
-  RecordReader reader;
-  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader)) return std::nullopt;
-  auto record = reader.result();
+  const auto top = json::read_document(text);
+  if (!top) return std::nullopt;
+  auto record = read_record(*top);
   if (!record || !record_valid(*record)) return std::nullopt;
   return record;
 }

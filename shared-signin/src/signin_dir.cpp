@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shared-signin/src/unicode_text.h"
+#include "platform/common/unicode_text.h"
 
 namespace signin {
 namespace {
@@ -39,7 +39,8 @@ std::uint32_t home_hash(std::string_view bytes) {
 std::filesystem::path signin_dir() {
   if (const auto chosen = env("VEMRA_SIGNIN_DIR"); !chosen.empty()) return chosen;
   const auto home = env("HOME");
-  const std::uint32_t hash = home_hash(utf8_valid(home) ? home : std::string_view());
+  const std::uint32_t hash =
+      home_hash(platform::common::is_valid_utf8(home) ? home : std::string_view());
   char name[32];
   std::snprintf(name, sizeof name, "vemra-signin-%08x", static_cast<unsigned>(hash));
   return base_dir() / name;

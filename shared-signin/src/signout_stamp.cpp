@@ -7,11 +7,10 @@
 #include <charconv>
 #include <limits>
 #include <string>
-#include <system_error>
 
+#include "platform/common/unicode_text.h"
 #include "shared-signin/src/private_dir.h"
 #include "shared-signin/src/record.h"
-#include "shared-signin/src/unicode_text.h"
 
 namespace signin {
 namespace {
@@ -32,7 +31,7 @@ std::int64_t read_stamp_at(int dir_fd) {
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  if (!utf8_valid(text)) return 0;
+  if (!platform::common::is_valid_utf8(text)) return 0;
   return parse_signed_out_at(text).value_or(0);
 }
 
@@ -50,7 +49,7 @@ void write_all(int fd, std::string_view text) {
 }  // namespace
 
 std::optional<std::int64_t> parse_signed_out_at(std::string_view text) {
-  text = trim_unicode_space(text);
+  text = platform::common::trim_unicode_space(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -76,8 +75,7 @@ std::int64_t read_signed_out_at(const std::filesystem::path& dir) {
 }
 
 void write_signed_out_at(const std::filesystem::path& dir) {
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
+  [[maybe_unused]] const auto made = make_private_dir(dir);
   const auto dir_fd = open_private_dir(dir, DirMode::keep);
   if (!dir_fd) return;
   const std::int64_t now = now_millis();

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "config/build_settings.h"
-#include "shared-signin/src/unicode_text.h"
+#include "platform/common/gobject_ref.h"
+#include "platform/common/unicode_text.h"
 
 namespace signin {
 
 struct StoreService {
-  SecretService* service;  // owns one reference
-  ~StoreService() { g_object_unref(service); }
+  platform::common::GObjectRef<SecretService> service;
 };
 
 namespace {
@@ -68,7 +68,7 @@ std::expected<ItemList, StoreFailure> matching_items(const StoreEntry& entry) {
   const auto attributes = finding_attributes(entry.coordinates);
   GError* error = nullptr;
   GList* items = secret_service_search_sync(
-      entry.service->service, &kSchema, attributes.get(),
+      entry.service->service.get(), &kSchema, attributes.get(),
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &error);
   if (error) {
     g_list_free_full(items, g_object_unref);
@@ -101,28 +101,39 @@ StoreCoordinates shared_store_entry() {
 
 std::expected<StoreEntry, StoreFailure> open_store_entry(const StoreCoordinates& coordinates) {
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-  if (error) {
-    if (service) g_object_unref(service);
-    return std::unexpected(take_failure(error));
-  }
-  return StoreEntry{std::make_shared<StoreService>(service), coordinates};
+  auto service = platform::common::GObjectRef<SecretService>::adopt(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+  if (error) return std::unexpected(take_failure(error));
+  return StoreEntry{std::make_shared<StoreService>(std::move(service)), coordinates};
 }
 
 std::expected<std::optional<SharedRecord>, StoreFailure> load_shared_record(
     const StoreCoordinates& coordinates) {
-  auto entry = open_store_entry(coordinates);
-  if (!entry) return std::unexpected(std::move(entry.error()));
-  const auto attributes = finding_attributes(entry->coordinates);
+  // Fast path: a lookup through libsecret's shared connection answers an unlocked item.
+  const auto attributes = finding_attributes(coordinates);
   GError* error = nullptr;
-  const Value value(secret_service_lookup_sync(entry->service->service, &kSchema, attributes.get(),
-                                               nullptr, &error));
+  Value value(secret_password_lookupv_binary_sync(&kSchema, attributes.get(), nullptr, &error));
   if (error) return std::unexpected(take_failure(error));
-  if (!value) return std::optional<SharedRecord>();
+  if (!value) {
+    // No value: either no item, or one it could not unlock, which only a search shows.
+    auto entry = open_store_entry(coordinates);
+    if (!entry) return std::unexpected(std::move(entry.error()));
+    const ItemList items(secret_service_search_sync(
+        entry->service->service.get(), &kSchema, attributes.get(),
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr,
+        &error));
+    if (error) return std::unexpected(take_failure(error));
+    if (!items) return std::optional<SharedRecord>();
+    SecretItem* item = SECRET_ITEM(items->data);  // unlocked items come first
+    if (secret_item_get_locked(item))
+      return std::unexpected(StoreFailure{"the secret store is locked"});
+    value.reset(secret_item_get_secret(item));
+    if (!value) return std::unexpected(StoreFailure{"the stored secret could not be read"});
+  }
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
   const std::string_view secret(bytes ? bytes : "", bytes ? length : 0);
-  if (!utf8_valid(secret))
+  if (!platform::common::is_valid_utf8(secret))
     return std::unexpected(StoreFailure{"the stored secret is not valid UTF-8"});
   return SharedRecord::from_json(secret);
 }
@@ -149,7 +160,7 @@ std::expected<void, StoreFailure> store_set(const StoreCoordinates& coordinates,
                       const_cast<char*>(kStoreApplicationMarker));
   const std::string label = entry->coordinates.account + "@" + entry->coordinates.service + ":" +
                             kTarget + kStoreLabelSuffix;
-  secret_service_store_sync(entry->service->service, nullptr, attributes.get(),
+  secret_service_store_sync(entry->service->service.get(), nullptr, attributes.get(),
                             SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &error);
   if (error) return std::unexpected(take_failure(error));
   return {};

@@ -1,7 +1,7 @@
 #include "shared-signin/src/url.h"
 
 #include "config/build_settings.h"
-#include "shared-signin/src/unicode_text.h"
+#include "platform/common/unicode_text.h"
 
 namespace signin {
 
@@ -24,17 +24,26 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
-std::string same_site_path(std::string_view text) {
-  text = trim_unicode_space(text);
+std::string same_site_path(std::string_view input) {
+  // Browsers drop these anywhere in an address, and read a reverse solidus as a solidus: either
+  // could otherwise hide a second leading solidus, which would make the path another host.
+  std::string cleaned;
+  cleaned.reserve(input.size());
+  for (const char ch : input)
+    if (ch != '\t' && ch != '\n' && ch != '\r') cleaned += ch;
+  std::string_view text = platform::common::trim_unicode_space(cleaned);
   if (const auto scheme_end = text.find("://"); scheme_end != std::string_view::npos)
     text.remove_prefix(scheme_end + 3);
   const auto path_start = text.find_first_of("/?#");
   if (path_start == std::string_view::npos) return "/";
   std::string path(text.substr(path_start));
   if (path.front() == '?' || path.front() == '#') path.insert(0, 1, '/');
+  const auto solidus = [](char ch) { return ch == '/' || ch == '\\'; };
   std::size_t leading = 0;
-  while (path.size() - leading >= 2 && path[leading] == '/' && path[leading + 1] == '/') ++leading;
+  while (path.size() - leading >= 2 && solidus(path[leading]) && solidus(path[leading + 1]))
+    ++leading;
   path.erase(0, leading);
+  path.front() = '/';
   return path;
 }
 

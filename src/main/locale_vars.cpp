@@ -1,8 +1,10 @@
 #include "src/main/locale_vars.h"
 
-#include "src/main/env_text.h"
+#include "platform/common/env_text.h"
 
 namespace orvane {
+
+using platform::common::env_text;
 
 LocaleVars read_locale_vars() {
   return {env_text("LANGUAGE"), env_text("LC_ALL"), env_text("LC_MESSAGES"), env_text("LANG")};

@@ -1,18 +1,42 @@
-// Entry point of vemra-orvane: a command-line sign-in mode, or the panel's window shell.
+// Entry point of vemra-orvane: a command-line sign-in mode, or the panel's window shell. The
+// window shell and the sign-out mode live in libraries beside the executable and are loaded
+// only when they run, so the state mode loads neither GTK, WebKit nor the HTTP client.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "config/embedded_asset_store.h"
-#include "platform/shell/shell.h"
-#include "src/main/context_thread.h"
 #include "src/main/fatal.h"
-#include "src/main/invoke_handler.h"
 #include "src/main/mode_scan.h"
-#include "src/main/panel_title.h"
-#include "src/main/setup_main_window.h"
-#include "src/main/start_address.h"
-#include "src/main/webkit_env.h"
+#include "src/main/program_parts.h"
 #include "src/signin/signin_modes.h"
+
+namespace {
+
+[[noreturn]] void stop(const std::string& message) {
+  const std::string line = message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::exit(orvane::kFatalExitStatus);
+}
+
+// The entry function `name` of the library `file` in the executable's directory.
+void* load_entry(const char* file, const char* name) {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) stop("cannot find the program's own file: " + error.message());
+  const auto library = executable.parent_path() / file;
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) stop(std::string("cannot load a part of the program: ") + ::dlerror());
+  void* entry = ::dlsym(handle, name);
+  if (!entry) stop(std::string("cannot load a part of the program: ") + ::dlerror());
+  return entry;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> items(argv, argv + argc);
@@ -20,24 +44,11 @@ int main(int argc, char** argv) {
     case orvane::StartMode::signin_state:
       return orvane::run_signin_state_mode();
     case orvane::StartMode::signout:
-      return orvane::run_signout_mode();
+      return reinterpret_cast<int (*)()>(
+          load_entry(VEMRA_SIGNOUT_LIBRARY_NAME, VEMRA_SIGNOUT_ENTRY_NAME))();
     case orvane::StartMode::shell:
       break;
   }
-
-  if (auto set = orvane::apply_webkit_env_defaults(); !set) orvane::fatal(set.error());
-  std::string start_address = orvane::choose_start_address(items);
-  std::string title = orvane::panel_title_for_locale();
-
-  platform::shell::ShellOptions options;
-  options.invoke_handler = orvane::invoke_handler;
-  options.setup = [capture = orvane::SetupCapture{std::move(title), std::move(start_address)}](
-                      platform::shell::AppHandle app) {
-    return orvane::setup_main_window(std::move(app), capture);
-  };
-  options.context = orvane::build_context_on_own_thread(config::embedded_asset_store());
-
-  const auto code = platform::shell::run_shell(std::move(options));
-  if (!code) orvane::fatal("error while running vemra desktop shell: " + code.error().message);
-  return *code;
+  return reinterpret_cast<int (*)(int, char**)>(
+      load_entry(VEMRA_SHELL_LIBRARY_NAME, VEMRA_SHELL_ENTRY_NAME))(argc, argv);
 }

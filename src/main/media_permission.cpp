@@ -1,6 +1,6 @@
 #include "src/main/media_permission.h"
 
-#include "platform/shell/gobject_ref.h"
+#include "platform/common/gobject_ref.h"
 #include "src/main/permission_policy.h"
 
 namespace orvane {
@@ -22,7 +22,7 @@ PermissionKind permission_kind(WebKitPermissionRequest* request) {
 }  // namespace
 
 void connect_permission_request(WebKitWebView* view, std::optional<std::string> allowed_host) {
-  const auto held = platform::shell::GObjectRef<WebKitWebView>::retain(view);
+  const auto held = platform::common::GObjectRef<WebKitWebView>::retain(view);
   g_signal_connect_data(held.get(), "permission-request", G_CALLBACK(media_permission_handler),
                         new AllowedHost(std::move(allowed_host)), media_permission_host_free,
                         GConnectFlags(0));
@@ -31,7 +31,7 @@ void connect_permission_request(WebKitWebView* view, std::optional<std::string> 
 gboolean media_permission_handler(WebKitWebView* view, WebKitPermissionRequest* request,
                                   gpointer allowed_host) {
   const auto& host = *static_cast<const AllowedHost*>(allowed_host);
-  if (permission_granted(webkit_web_view_get_uri(view), host, permission_kind(request))) {
+  if (permission_granted(platform::shell::shown_page_of(view), host, permission_kind(request))) {
     webkit_permission_request_allow(request);
   } else {
     webkit_permission_request_deny(request);

@@ -20,10 +20,10 @@ std::optional<PermissionPolicy> permission_policy_for(std::string_view start_add
   return PermissionPolicy{host_of(start_address)};
 }
 
-bool permission_granted(const char* page_uri, const std::optional<std::string>& allowed_host,
-                        PermissionKind kind) {
-  if (!page_uri) return false;
-  const auto page_host = host_of(page_uri);
+bool permission_granted(const platform::shell::ShownPage& page,
+                        const std::optional<std::string>& allowed_host, PermissionKind kind) {
+  if (page.loading || page.address.empty()) return false;
+  const auto page_host = host_of(page.address);
   if (!page_host || !allowed_host || *page_host != *allowed_host) return false;
   return kind == PermissionKind::location || kind == PermissionKind::user_media;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shell/shown_page.h"
+
 namespace orvane {
 
 enum class PermissionKind { location, user_media, other };
@@ -18,9 +20,11 @@ struct PermissionPolicy {
 // Nothing means no handler at all: the engine's default answers.
 std::optional<PermissionPolicy> permission_policy_for(std::string_view start_address);
 
-// Grants location and user media to a page whose address (null when it has none) parses
-// with a host equal byte for byte to `allowed_host`; denies every other request.
-bool permission_granted(const char* page_uri, const std::optional<std::string>& allowed_host,
-                        PermissionKind kind);
+// Grants location and user media to the page a web view shows when its committed address
+// parses with a host equal byte for byte to `allowed_host`; denies every other request, and
+// every request while a main-frame load is in flight (the caller may be the old page or
+// whatever the load brings).
+bool permission_granted(const platform::shell::ShownPage& page,
+                        const std::optional<std::string>& allowed_host, PermissionKind kind);
 
 }  // namespace orvane

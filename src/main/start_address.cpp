@@ -1,13 +1,13 @@
 #include "src/main/start_address.h"
 
+#include "platform/common/unicode_text.h"
 #include "platform/url/url.h"
-#include "src/main/env_text.h"
 
 namespace orvane {
 namespace {
 
 bool is_address_on_host_of(std::string_view argument, std::string_view builtin) {
-  if (!is_utf8(argument)) return false;
+  if (!platform::common::is_valid_utf8(argument)) return false;
   const auto parsed = platform::url::parse(argument);
   const auto reference = platform::url::parse(builtin);
   if (!parsed || !reference) return false;

@@ -8,6 +8,12 @@
 //   --thread-handler    a command handler that answers kifo_set_options with its payload
 //                       from a thread of its own, and lets kifo_devtools' responder go
 //                       unanswered on another thread; it declines everything else
+//   --own-page-handler  a command handler that runs the own-page check of each
+//                       kifo_set_options call on a thread of its own, {"delay_ms": N} after
+//                       the call, writes "own-page <origin>: true|false" on standard error
+//                       and answers the result; it declines everything else
+//   --program-commands  the program's own command handler
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,6 +26,8 @@
 #include "config/permissions/permission_tables.h"
 #include "platform/shell/shell.h"
 #include "platform/url/url.h"
+#include "src/main/invoke_handler.h"
+#include "src/main/own_page.h"
 
 namespace {
 
@@ -64,6 +72,19 @@ bool thread_handler(shell::InvokeRequest& request) {
   return false;
 }
 
+bool own_page_handler(shell::InvokeRequest& request) {
+  if (request.command != "kifo_set_options") return false;
+  const auto* args = std::get_if<nlohmann::json>(&request.payload);
+  const int delay = args && args->is_object() ? args->value("delay_ms", 0) : 0;
+  std::thread([delay, request = std::move(request)]() mutable {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const bool trusted = orvane::is_trusted_main_window(request);
+    std::fprintf(stderr, "own-page %s: %s\n", request.origin.c_str(), trusted ? "true" : "false");
+    request.responder.resolve(trusted);
+  }).detach();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +96,14 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--thread-handler") {
       options.invoke_handler = thread_handler;
+      continue;
+    }
+    if (arg == "--own-page-handler") {
+      options.invoke_handler = own_page_handler;
+      continue;
+    }
+    if (arg == "--program-commands") {
+      options.invoke_handler = orvane::invoke_handler;
       continue;
     }
     if ((arg == "--init" || arg == "--title") && i + 1 < argc) {

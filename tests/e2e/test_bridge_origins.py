@@ -81,6 +81,7 @@ FRAME_PAGE = """<!doctype html>
 """
 
 REFUSED = "Command {} not allowed by ACL"
+STOPPED = "TypeError: Load failed"
 
 
 def admitted_answers(shell_command):
@@ -95,6 +96,17 @@ def admitted_answers(shell_command):
 
 def refused_answers(shell_command):
     return [{"err": REFUSED.format(cmd)} for cmd, _ in calls_of(shell_command)]
+
+
+def stopped_answers(shell_command):
+    """Calls from a top page whose origin no grant admits on any port never leave the web
+    process: each fails as a load."""
+    return [{"err": STOPPED} for _ in calls_of(shell_command)]
+
+
+def answers_for(admitted, shell_command):
+    return {True: admitted_answers, False: refused_answers,
+            None: stopped_answers}[admitted](shell_command)
 
 
 def calls_of(shell_command):
@@ -138,21 +150,20 @@ class BridgeCase(rig.ProbeTestCase):
 class OriginsInAnAdmittedWindow(BridgeCase):
     def test_platform_origins_are_admitted_and_the_rest_refused(self):
         calls = calls_of("vemra_app_ready")
-        cases = [  # (label, page origin, admitted)
+        cases = [  # (label, page origin, admitted: True, False (refused), None (stopped))
             ("main", f"https://{self.app}", True),
             ("private-other", f"https://{self.other}", True),
             ("private-deep", f"https://{self.deep}", True),
-            ("private-apex", f"https://{self.domain}", False),
-            ("private-lookalike", f"https://evil{self.domain}", False),
+            ("private-apex", f"https://{self.domain}", None),
+            ("private-lookalike", f"https://evil{self.domain}", None),
             ("private-port", f"https://{self.app}:8443", False),
-            ("private-http", f"http://{self.app}", False),
-            ("private-foreign", "https://evil.example", False),
+            ("private-http", f"http://{self.app}", None),
+            ("private-foreign", "https://evil.example", None),
         ]
         probe = self.probe([(label, calls_url(origin, label, calls)) for label, origin, _ in cases])
         for label, origin, admitted in cases:
             with self.subTest(origin=origin):
-                expected = (admitted_answers if admitted else refused_answers)("vemra_app_ready")
-                self.assertReport(label, origin, expected)
+                self.assertReport(label, origin, answers_for(admitted, "vemra_app_ready"))
         self.assertTrue(probe.alive(), probe.stderr())
 
     def test_an_explicit_default_port_is_the_same_origin(self):
@@ -183,7 +194,7 @@ class WindowLabels(BridgeCase):
 
 
 class CrossOriginFrames(BridgeCase):
-    def test_frames_cannot_reach_the_api_and_forged_calls_are_dropped(self):
+    def test_frames_cannot_reach_the_api_and_forged_calls_never_reach_the_shell(self):
         frames = ["evil.example", self.other]
         query = urllib.parse.urlencode({"tag": "top", "frames": json.dumps(frames)})
         probe = self.probe([("main", f"https://{self.app}{FRAME_HOST_PATH}?{query}")])
@@ -193,13 +204,10 @@ class CrossOriginFrames(BridgeCase):
                 report = self.rig.wait_report(f"top@{host}", timeout=60).data
                 self.assertEqual(report["api"], "undefined")
                 self.assertEqual(report["top"], "SecurityError")
-                # Dropped: the fetch fails without any answer of the bridge.
+                # Stopped in the web process: the fetch fails without any answer.
                 self.assertEqual(report["guessed_key"], "failed TypeError")
                 self.assertEqual(report["no_key"], "failed TypeError")
-        stderr = probe.wait_stderr(
-            "vemra-ipc: dropped a page call with a wrong invoke key (origin https://evil.example)",
-            timeout=10)
-        self.assertIn(f"wrong invoke key (origin https://{self.other})", stderr)
+        self.assertNotIn("wrong invoke key", probe.stderr())
 
 
 class MainWindowOfTheProgram(BridgeCase):
@@ -210,14 +218,14 @@ class MainWindowOfTheProgram(BridgeCase):
         if not os.path.exists(rig.binary_path()):
             self.skipTest(f"{rig.binary_path()} is not built")
         calls = calls_of("kifo_set_options")
-        chain = [  # (tag, origin, admitted)
+        chain = [  # (tag, origin, admitted: True, False (refused), None (stopped))
             ("main-app", f"https://{self.app}", True),
             ("main-other", f"https://{self.other}", True),
             ("main-deep", f"https://{self.deep}", True),
-            ("main-apex", f"https://{self.domain}", False),
+            ("main-apex", f"https://{self.domain}", None),
             ("main-port", f"https://{self.app}:8443", False),
-            ("main-http", f"http://{self.app}", False),
-            ("main-foreign", "https://evil.example", False),
+            ("main-http", f"http://{self.app}", None),
+            ("main-foreign", "https://evil.example", None),
         ]
         next_url = None
         for tag, origin, _ in reversed(chain[1:]):
@@ -236,8 +244,7 @@ class MainWindowOfTheProgram(BridgeCase):
         shell = self.rig.start_shell(env={"VEMRA_SHARED_SIGNIN": "0"})
         for tag, origin, admitted in chain:
             with self.subTest(origin=origin):
-                expected = (admitted_answers if admitted else refused_answers)("kifo_set_options")
-                self.assertReport(tag, origin, expected)
+                self.assertReport(tag, origin, answers_for(admitted, "kifo_set_options"))
         self.assertTrue(shell.alive(), shell.stderr())
 
 

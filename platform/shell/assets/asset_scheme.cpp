@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/acl/origin_class.h"
+#include "platform/common/gobject_ref.h"
 #include "platform/shell/app.h"
 #include "platform/shell/assets/asset_lookup.h"
 #include "platform/shell/assets/embedded_address.h"
@@ -19,13 +20,12 @@ using StoreBox = std::shared_ptr<const AssetProvider>;
 
 // An empty "404 Not Found" response.
 void finish_not_found(WebKitURISchemeRequest* request) {
-  GInputStream* empty = g_memory_input_stream_new();
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(empty, 0);
-  g_object_unref(empty);
-  webkit_uri_scheme_response_set_status(response, 404, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, "text/plain");
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  const auto empty = common::GObjectRef<GInputStream>::adopt(g_memory_input_stream_new());
+  const auto response = common::GObjectRef<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(empty.get(), 0));
+  webkit_uri_scheme_response_set_status(response.get(), 404, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), "text/plain");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 // Runs on the main thread for every request of the scheme.
@@ -48,21 +48,21 @@ void serve_embedded_file(WebKitURISchemeRequest* request, gpointer user_data) {
       bytes_owner->data(), bytes_owner->size(),
       [](gpointer owner) { delete static_cast<std::vector<std::uint8_t>*>(owner); }, bytes_owner);
   const gint64 length = gint64(g_bytes_get_size(bytes));
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  const auto stream =
+      common::GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
 
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  const auto response = common::GObjectRef<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), length));
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   const std::string content_type = asset_content_type(asset->key);
-  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", content_type.c_str());
   soup_message_headers_append(headers, "Access-Control-Allow-Origin",
                               std::string(kEmbeddedFileOrigin).c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void register_scheme(WebKitWebContext* context, const AppHandle& app) {

@@ -4,6 +4,8 @@
 
 #include "platform/shell/bridge/event_listeners.h"
 #include "platform/shell/bridge/ipc_scheme.h"
+#include "platform/shell/bridge/request_filter.h"
+#include "platform/shell/website_data.h"
 
 namespace platform::shell {
 namespace {
@@ -39,17 +41,27 @@ void forget_listeners_with_page(WebKitWebView* view, const AppHandle& app) {
       [](gpointer data, GClosure*) { delete static_cast<AppHandle*>(data); }, GConnectFlags(0));
 }
 
+// The web process's filter of bridge requests, compiled once into the cache folder.
+bridge::RequestFilter compile_bridge_filter(const AppHandle& app) {
+  const std::string rules =
+      bridge::bridge_request_rules(app.context().permissions.get(), bridge::kIpcScheme);
+  return bridge::compile_request_filter(rules, website_data_folders().cache + "/bridge-filter");
+}
+
 }  // namespace
 
 Extension bridge_extension(const ShellOptions& options) {
   InvokeHandler handler = options.invoke_handler;
+  auto filter = std::make_shared<bridge::RequestFilter>();
   return Extension{
       .on_web_context =
-          [handler](WebKitWebContext* context, const AppHandle& app) {
+          [handler, filter](WebKitWebContext* context, const AppHandle& app) {
+            *filter = compile_bridge_filter(app);
             bridge::register_ipc_scheme(context, app, handler);
           },
       .on_webview =
-          [](const WebViewInfo& info, const AppHandle& app) {
+          [filter](const WebViewInfo& info, const AppHandle& app) {
+            if (*filter) webkit_user_content_manager_add_filter(info.content, filter->get());
             add_page_api(info.content, app.context());
             forget_listeners_with_page(info.view, app);
           },

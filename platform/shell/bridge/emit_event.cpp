@@ -8,8 +8,8 @@
 namespace platform::shell {
 namespace {
 
-std::string dispatch_script(std::string_view name, const nlohmann::json& payload) {
-  nlohmann::json message = {{"event", name}, {"payload", payload}};
+std::string dispatch_script(std::string_view name, const nlohmann::ordered_json& payload) {
+  nlohmann::ordered_json message = {{"event", name}, {"payload", payload}};
   // ASCII only, so the text is a valid script literal whatever the payload holds.
   return "window.__VEMRA_SHELL__&&window.__VEMRA_SHELL__.event.dispatch(" +
          message.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ")";
@@ -29,8 +29,8 @@ void deliver(const AppHandle& app, const std::optional<std::string>& target,
 }
 
 Result<void> emit(const AppHandle& app, std::optional<std::string> target, std::string_view name,
-                  const nlohmann::json& payload) {
-  if (!bridge::is_valid_event_name(name)) return shell_error(bridge::kInvalidEventName);
+                  const nlohmann::ordered_json& payload) {
+  if (const char* invalid = bridge::event_name_error(name)) return shell_error(invalid);
   std::string script = dispatch_script(name, payload);
   EventLoopProxy proxy = app.proxy();
   if (proxy.is_main_thread()) {
@@ -47,12 +47,17 @@ Result<void> emit(const AppHandle& app, std::optional<std::string> target, std::
 
 Result<void> emit_event(const AppHandle& app, std::string_view name,
                         const nlohmann::json& payload) {
+  return emit(app, std::nullopt, name, nlohmann::ordered_json(payload));
+}
+
+Result<void> emit_ordered_event(const AppHandle& app, std::string_view name,
+                                const nlohmann::ordered_json& payload) {
   return emit(app, std::nullopt, name, payload);
 }
 
 Result<void> emit_event_to(const AppHandle& app, std::string_view target, std::string_view name,
                            const nlohmann::json& payload) {
-  return emit(app, std::string(target), name, payload);
+  return emit(app, std::string(target), name, nlohmann::ordered_json(payload));
 }
 
 }  // namespace platform::shell

@@ -17,6 +17,9 @@ namespace platform::shell {
 // the main thread (queued when called elsewhere). Fails on a bad name or when the event
 // loop has ended.
 Result<void> emit_event(const AppHandle& app, std::string_view name, const nlohmann::json& payload);
+// The same, with the payload's object members in the order they were added.
+Result<void> emit_ordered_event(const AppHandle& app, std::string_view name,
+                                const nlohmann::ordered_json& payload);
 
 // The same, only to the web view of the window labelled `target`.
 Result<void> emit_event_to(const AppHandle& app, std::string_view target, std::string_view name,

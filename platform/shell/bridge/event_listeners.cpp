@@ -21,16 +21,21 @@ ListenerRegistry& listener_registry(const AppHandle& app) {
 
 InvokeAnswer add_listener(const ModuleCall& call, ListenerKind kind, std::string_view event,
                           std::int64_t handler) {
-  if (!is_valid_event_name(event)) return std::unexpected(std::string(kInvalidEventName));
+  if (const char* invalid = event_name_error(event)) return std::unexpected(std::string(invalid));
   WebKitWebView* view = call.window.webview();
   if (!view) return std::unexpected(std::string(kWindowGone));
-  listener_registry(call.app).by_view[view].emplace(kind, std::string(event), handler);
+  auto& entries = listener_registry(call.app).by_view[view];
+  ListenerRegistry::Entry entry(kind, std::string(event), handler);
+  if (entries.size() >= kMaxListenersPerPage && !entries.contains(entry)) {
+    return std::unexpected(std::string(kTooManyListeners));
+  }
+  entries.insert(std::move(entry));
   return handler;
 }
 
 InvokeAnswer remove_listener(const ModuleCall& call, ListenerKind kind, std::string_view event,
                              std::int64_t handler) {
-  if (!is_valid_event_name(event)) return std::unexpected(std::string(kInvalidEventName));
+  if (const char* invalid = event_name_error(event)) return std::unexpected(std::string(invalid));
   ListenerRegistry& registry = listener_registry(call.app);
   auto it = registry.by_view.find(call.window.webview());
   if (it != registry.by_view.end()) {

@@ -1,6 +1,7 @@
 // Which web views listen to which events, for the event and app modules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -16,6 +17,10 @@ namespace platform::shell::bridge {
 
 enum class ListenerKind { Event, App };
 
+// Listeners one page may hold at once, events and application events together.
+inline constexpr std::size_t kMaxListenersPerPage = 1024;
+inline constexpr const char* kTooManyListeners = "too many listeners: at most 1024 per page";
+
 // Kept in the application's state map. Main thread only. A web view's entries go when its
 // page is replaced or the view is destroyed (the page's own handlers go with the page).
 struct ListenerRegistry {
@@ -29,7 +34,8 @@ struct ListenerRegistry {
 // The application's registry, made on first use.
 ListenerRegistry& listener_registry(const AppHandle& app);
 
-// Records the calling web view's handler; answers the handler id.
+// Records the calling web view's handler; answers the handler id. Refused with
+// kTooManyListeners once the page holds kMaxListenersPerPage.
 InvokeAnswer add_listener(const ModuleCall& call, ListenerKind kind, std::string_view event,
                           std::int64_t handler);
 // Answers null, also when the handler was not registered.

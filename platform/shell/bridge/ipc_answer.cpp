@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/gobject_ref.h"
+
 namespace platform::shell::bridge {
 namespace {
 
@@ -14,18 +16,15 @@ namespace {
 class PendingCall {
  public:
   PendingCall(WebKitURISchemeRequest* request, const char* origin, EventLoopProxy proxy)
-      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
+      : request_(common::GObjectRef<WebKitURISchemeRequest>::retain(request)),
         origin_(origin ? std::optional<std::string>(origin) : std::nullopt),
         proxy_(std::move(proxy)) {}
   PendingCall(const PendingCall&) = delete;
   PendingCall& operator=(const PendingCall&) = delete;
 
   ~PendingCall() {
-    if (proxy_.is_main_thread()) {
-      g_object_unref(request_);
-      return;
-    }
-    proxy_.post([request = request_] { g_object_unref(request); });
+    if (proxy_.is_main_thread()) return;
+    proxy_.post([request = request_.release()] { g_object_unref(request); });
   }
 
   const EventLoopProxy& proxy() const { return proxy_; }
@@ -34,25 +33,24 @@ class PendingCall {
   void finish(const InvokeAnswer& answer) const {
     std::string body = answer_body(answer);
     GBytes* bytes = g_bytes_new(body.data(), body.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
-    webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response, "application/json");
+    const auto stream =
+        common::GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    const auto response = common::GObjectRef<WebKitURISchemeResponse>::adopt(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+    webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     // Only the calling frame may read its answer.
     if (origin_)
       soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin_->c_str());
     soup_message_headers_append(headers, "Cache-Control", "no-store");
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_request_finish_with_response(request_, response);
-    g_object_unref(response);
-    g_object_unref(stream);
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request_.get(), response.get());
     g_bytes_unref(bytes);
   }
 
  private:
-  WebKitURISchemeRequest* const request_;
+  common::GObjectRef<WebKitURISchemeRequest> request_;
   const std::optional<std::string> origin_;
   const EventLoopProxy proxy_;
 };

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -10,9 +12,11 @@
 
 #include "platform/acl/origin_class.h"
 #include "platform/acl/permission_check.h"
+#include "platform/common/gobject_ref.h"
 #include "platform/shell/bridge/command_dispatch.h"
 #include "platform/shell/bridge/invoke_key.h"
 #include "platform/shell/bridge/ipc_answer.h"
+#include "platform/shell/bridge/log_throttle.h"
 #include "platform/shell/bridge/payload_limits.h"
 
 namespace platform::shell::bridge {
@@ -27,30 +31,62 @@ const char* header(SoupMessageHeaders* headers, const char* name) {
   return headers ? soup_message_headers_get_one(headers, name) : nullptr;
 }
 
-// The request body; refused once it grows past kMaxArgumentsBytes, or when it cannot be read.
-std::expected<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRequest* request) {
-  std::vector<std::uint8_t> body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
+// The body's size when the stream can tell it without being read (the engine hands over
+// bodies held in memory).
+std::optional<std::size_t> stream_size(GInputStream* stream) {
+  if (!G_IS_SEEKABLE(stream) || !g_seekable_can_seek(G_SEEKABLE(stream))) return std::nullopt;
+  GSeekable* seekable = G_SEEKABLE(stream);
+  const goffset start = g_seekable_tell(seekable);
+  if (!g_seekable_seek(seekable, 0, G_SEEK_END, nullptr, nullptr)) return std::nullopt;
+  const goffset end = g_seekable_tell(seekable);
+  if (!g_seekable_seek(seekable, start, G_SEEK_SET, nullptr, nullptr) || end < start) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(end - start);
+}
+
+// Reads the rest of the stream onto `body`; true at its end, false once `body` would grow
+// past `limit`.
+std::expected<bool, std::string> read_rest(GInputStream* stream, std::vector<std::uint8_t>& body,
+                                           std::size_t limit) {
   std::uint8_t chunk[16384];
-  std::optional<std::string> failure;
   for (;;) {
     GError* error = nullptr;
-    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &error);
+    const gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &error);
     if (got < 0) {
-      failure = std::string("the command's arguments could not be read: ") + error->message;
+      std::string text =
+          std::string("the command's arguments could not be read: ") + error->message;
       g_error_free(error);
-      break;
+      return std::unexpected(std::move(text));
     }
-    if (got == 0) break;
-    if (body.size() + static_cast<std::size_t>(got) > kMaxArgumentsBytes) {
-      failure = kArgumentsTooLarge;
-      break;
-    }
+    if (got == 0) return true;
+    if (body.size() + static_cast<std::size_t>(got) > limit) return false;
     body.insert(body.end(), chunk, chunk + got);
   }
-  g_object_unref(stream);
-  if (failure) return std::unexpected(std::move(*failure));
+}
+
+// The request body; refused when it is larger than kMaxArgumentsBytes (unread when the
+// stream tells its size) or cannot be read. Read once, into a buffer of its size.
+std::expected<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  const auto stream =
+      common::GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  if (!stream) return body;
+  const std::optional<std::size_t> size = stream_size(stream.get());
+  std::expected<bool, std::string> ended = false;
+  if (size && *size > kMaxArgumentsBytes) {
+    ended = std::unexpected(std::string(kArgumentsTooLarge));
+  } else {
+    if (size) {
+      body.resize(*size);
+      gsize got = 0;
+      g_input_stream_read_all(stream.get(), body.data(), *size, &got, nullptr, nullptr);
+      body.resize(got);  // a short read is finished below, a long stream refused there
+    }
+    ended = read_rest(stream.get(), body, kMaxArgumentsBytes);
+    if (ended && !*ended) ended = std::unexpected(std::string(kArgumentsTooLarge));
+  }
+  if (!ended) return std::unexpected(std::move(ended.error()));
   return body;
 }
 
@@ -86,6 +122,36 @@ std::expected<acl::MatchedGrants, std::string> check(const AppHandle& app, std::
   return acl::check_command(*authority, call);
 }
 
+// Main thread only.
+LogThrottle dropped_call_log;
+
+void report_suppressed_drops(std::size_t count) {
+  if (count == 0) return;
+  std::fprintf(stderr, "vemra-ipc: dropped %zu more page calls with a wrong invoke key\n", count);
+}
+
+// One line per dropped call, at most kLinesPerSecond a second; the rest are counted and
+// reported in one line when the second is over.
+void log_dropped_call(const char* origin) {
+  const auto now = LogThrottle::Clock::now();
+  report_suppressed_drops(throttle_roll(dropped_call_log, now));
+  if (throttle_admit(dropped_call_log)) {
+    std::fprintf(stderr, "vemra-ipc: dropped a page call with a wrong invoke key (origin %s)\n",
+                 origin ? origin : "none");
+    return;
+  }
+  if (dropped_call_log.suppressed > 1) return;  // the report is already due
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(throttle_window_end(dropped_call_log) - now);
+  g_timeout_add(
+      static_cast<guint>(std::max<std::int64_t>(wait.count(), 1)),
+      +[](gpointer) {
+        report_suppressed_drops(throttle_take_suppressed(dropped_call_log));
+        return gboolean(G_SOURCE_REMOVE);
+      },
+      nullptr);
+}
+
 void drop(WebKitURISchemeRequest* request, const char* reason) {
   GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, reason);
   webkit_uri_scheme_request_finish_error(request, error);
@@ -98,8 +164,7 @@ void handle_request(WebKitURISchemeRequest* request, const IpcScheme& scheme) {
   const char* origin = header(headers, "Origin");
   const char* key = header(headers, kInvokeKeyHeader);
   if (!key || !invoke_key_matches(key)) {
-    std::fprintf(stderr, "vemra-ipc: dropped a page call with a wrong invoke key (origin %s)\n",
-                 origin ? origin : "none");
+    log_dropped_call(origin);
     drop(request, "dropped");
     return;
   }
@@ -128,8 +193,8 @@ void handle_request(WebKitURISchemeRequest* request, const IpcScheme& scheme) {
     responder.reject(std::move(payload.error()));
     return;
   }
-  InvokeRequest call{std::move(command), std::move(*payload), std::move(*window), scheme.app,
-                     std::move(responder)};
+  InvokeRequest call{std::move(command), std::move(*payload),  std::move(*window),
+                     scheme.app,         std::move(responder), origin ? origin : ""};
   dispatch_command(call, builtin_modules(), scheme.handler);
 }
 

@@ -34,9 +34,17 @@
     Symbol.toStringTag
   ).get;
   const bufferByteLength = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, "byteLength").get;
+  const viewByteLength = Object.getOwnPropertyDescriptor(
+    Object.getPrototypeOf(Uint8Array.prototype),
+    "byteLength"
+  ).get;
+  const codeUnitAt = String.prototype.charCodeAt;
 
   const IPC_BASE = "vemra-ipc://localhost/";
   const KEY_HEADER = "Vemra-Invoke-Key";
+  // The shell refuses larger arguments; refused here, they are never copied to it.
+  const MAX_ARGUMENT_BYTES = 64 * 1024 * 1024;
+  const TOO_LARGE = "the command's arguments are larger than 64 MiB";
 
   function record() {
     return createObject(null);
@@ -60,16 +68,45 @@
     }
   }
 
-  // The fetch options of a call, with the key; throws when the arguments are no JSON.
+  function byteLength(bytes) {
+    return apply(typedArrayTag, bytes, []) === "Uint8Array"
+      ? apply(viewByteLength, bytes, [])
+      : apply(bufferByteLength, bytes, []);
+  }
+
+  // Whether `text` takes more than MAX_ARGUMENT_BYTES in UTF-8 (a lone surrogate, sent as
+  // U+FFFD, takes 3).
+  function tooLargeText(text) {
+    if (text.length > MAX_ARGUMENT_BYTES) return true;
+    if (text.length * 3 <= MAX_ARGUMENT_BYTES) return false;
+    let bytes = 0;
+    for (let i = 0; i < text.length; i++) {
+      const unit = apply(codeUnitAt, text, [i]);
+      if (unit < 0x80) bytes += 1;
+      else if (unit < 0x800) bytes += 2;
+      else if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length &&
+               apply(codeUnitAt, text, [i + 1]) >= 0xdc00 && apply(codeUnitAt, text, [i + 1]) < 0xe000) {
+        bytes += 4;
+        i++;
+      } else bytes += 3;
+    }
+    return bytes > MAX_ARGUMENT_BYTES;
+  }
+
+  // The fetch options of a call, with the key; throws when the arguments are no JSON, and
+  // throws TOO_LARGE for arguments the shell would refuse for their size.
   function callOptions(args) {
     const headers = record();
     const options = record();
     if (isBytes(args)) {
+      if (byteLength(args) > MAX_ARGUMENT_BYTES) throw TOO_LARGE;
       headers["Content-Type"] = "application/octet-stream";
       options.body = args;
     } else {
+      const text = toJson(args === undefined ? {} : args);
+      if (text !== undefined && tooLargeText(text)) throw TOO_LARGE;
       headers["Content-Type"] = "application/json";
-      options.body = toJson(args === undefined ? {} : args);
+      options.body = text;
     }
     headers[KEY_HEADER] = invokeKey;
     options.method = "POST";

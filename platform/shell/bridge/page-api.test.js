@@ -111,6 +111,29 @@ test("arguments that cannot be written as JSON reject instead of throwing", asyn
   assert.equal(typeof error, "string");
 });
 
+test("arguments larger than the shell takes are refused without being sent", async () => {
+  const { page, calls } = makePage(() => '{"ok":null}');
+  const MIB = 1024 * 1024;
+  const TOO_LARGE = "the command's arguments are larger than 64 MiB";
+  const invoke = (args) =>
+    page.__VEMRA_SHELL__.core.invoke("x", args).then(() => "sent", (e) => e);
+  const inPage = (code) => vm.runInContext(code, page);
+  const cases = [
+    ["bytes at the limit", inPage(`new Uint8Array(${64 * MIB})`), "sent"],
+    ["bytes past the limit", inPage(`new Uint8Array(${64 * MIB + 1})`), TOO_LARGE],
+    ["a buffer past the limit", inPage(`new ArrayBuffer(${64 * MIB + 1})`), TOO_LARGE],
+    ["text at the limit", "x".repeat(64 * MIB - 2), "sent"], // with its two quotes
+    ["text past the limit", "x".repeat(64 * MIB - 1), TOO_LARGE],
+    ["text past the limit in UTF-8 only", "\u00e9".repeat(32 * MIB), TOO_LARGE],
+    ["four-byte characters at the limit", "\u{1F600}".repeat(16 * MIB - 1), "sent"],
+  ];
+  for (const [name, args, expected] of cases) {
+    const before = calls.length;
+    assert.equal(await invoke(args), expected, name);
+    assert.equal(calls.length - before, expected === "sent" ? 1 : 0, name);
+  }
+});
+
 test("the global cannot be replaced, changed or deleted, and the key is on no global", () => {
   const { page } = makePage(() => '{"ok":null}');
   const api = page.__VEMRA_SHELL__;

@@ -35,7 +35,10 @@ std::expected<InvokeBody, std::string> payload_from_body(std::vector<std::uint8_
   std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
   if (json_nesting_depth(text) > kMaxArgumentsDepth)
     return std::unexpected(std::string(kArgumentsTooDeep));
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  // The JSON reader takes a NUL byte for the end of the text; JSON text never holds one.
+  nlohmann::json value = text.find('\0') == std::string_view::npos
+                             ? nlohmann::json::parse(text, nullptr, false)
+                             : nlohmann::json(nlohmann::json::value_t::discarded);
   if (value.is_discarded())
     return std::unexpected(std::string("the command's arguments are not valid JSON"));
   return InvokeBody(std::move(value));

@@ -76,14 +76,21 @@ std::string join_paths(std::span<const std::string> parts) {
 }
 
 std::string resolve_paths(std::span<const std::string> parts, std::string_view cwd) {
-  std::string all;
-  bool absolute = false;
-  for (auto it = parts.rbegin(); it != parts.rend() && !absolute; ++it) {
-    if (it->empty()) continue;
-    all = all.empty() ? *it : *it + "/" + all;
-    absolute = is_absolute_path(*it);
+  // From the last absolute part on; the current directory in front when there is none.
+  std::size_t first = 0;
+  for (std::size_t i = parts.size(); i > 0; --i) {
+    if (is_absolute_path(parts[i - 1])) {
+      first = i - 1;
+      break;
+    }
   }
-  if (!absolute) all = all.empty() ? std::string(cwd) : std::string(cwd) + "/" + all;
+  std::string all;
+  if (first == 0 && (parts.empty() || !is_absolute_path(parts[0]))) all = cwd;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    if (!all.empty()) all += '/';
+    all += parts[i];
+  }
   return "/" + joined(resolved_parts(all, false));
 }
 

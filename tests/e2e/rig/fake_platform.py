@@ -4,8 +4,8 @@ one server for every test host (told apart by the Host header).
 Answers come from, in this order: routes a test registers (`route`), files of a site
 directory laid out as <site>/<host>/<path> (a directory serves its index.html), the rig's
 own paths, and otherwise 404. Pages report back with POST /__report/<name> (any body,
-JSON parsed when it is JSON); /__rig/report.js gives them `rigReport(name, data)` and
-`rigReportSync(name, data)`.
+JSON parsed when it is JSON); /__rig/report.js gives them `rigReport(name, data)`,
+`rigReportSync(name, data)` and `rigInvoke(cmd, args)` (a page command: {ok} or {err}).
 """
 
 import dataclasses
@@ -33,6 +33,14 @@ REPORT_SCRIPT = """\
     var xhr = new XMLHttpRequest();
     xhr.open('POST', '/__report/' + encodeURIComponent(name), false);
     xhr.send(body(data));
+  };
+  // A page command through the shell's page API: {ok: answer} or {err: text}.
+  window.rigInvoke = async function (cmd, args) {
+    try {
+      return {ok: await window.__VEMRA_SHELL__.core.invoke(cmd, args)};
+    } catch (error) {
+      return {err: typeof error === 'string' ? error : 'thrown ' + error};
+    }
   };
 })();
 """
@@ -134,6 +142,12 @@ class FakePlatform:
     def page(self, host, path, html, port=None):
         self.route(path, html, host=host, port=port)
 
+    def serve_signin(self, host):
+        """Serves the platform's sign-in endpoints on `host`; returns their SigninPlatform
+        (signin_platform.py)."""
+        from .signin_platform import SigninPlatform
+        return SigninPlatform(self, host)
+
     def on_report(self, hook):
         """Calls hook(report) in the server thread before the report is answered."""
         with self._lock:
@@ -200,6 +214,9 @@ class FakePlatform:
 
             def finish_request(self, sock, client_address):
                 sock.settimeout(30)
+                # The head and the body go out as separate writes: without this, the body
+                # waits for the client's delayed acknowledgement (about 40 ms).
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
                 if context is None:
                     super().finish_request(sock, client_address)
                     return

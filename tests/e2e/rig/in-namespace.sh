@@ -5,7 +5,7 @@
 # ignores loopback), a private X socket directory, a private D-Bus session bus, and the
 # rig package on PYTHONPATH. When the namespaces' first process ends, the kernel ends
 # everything left in them; when this script is killed, so is that process.
-# Exit status 77 (CTest: skipped) when the namespaces cannot be made.
+# Exit status 77 (CTest: skipped) when the namespaces cannot be made; 1 when CI is set.
 set -euo pipefail
 
 rig_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -59,6 +59,7 @@ fi
 if ! unshare "${namespaces[@]}" true 2>/dev/null; then
   echo "SKIP: cannot create private namespaces (unshare ${namespaces[*]}): run as root" \
     "or allow unprivileged user namespaces" >&2
+  [ -n "${CI:-}" ] && exit 1
   exit 77
 fi
 
@@ -68,6 +69,9 @@ work_dir=$(mktemp -d "${TMPDIR:-/tmp}/vemra-e2e-XXXXXX")
 trap 'rm -rf "$work_dir"' EXIT
 export VEMRA_E2E_WORK=$work_dir
 export VEMRA_E2E_INSIDE=1
+# Displays of tests running side by side must differ even in their own namespaces: Xvfb
+# compiles its keymap to a file named after the display in a folder they share.
+export VEMRA_E2E_DISPLAY_BASE=$((1000 + ($$ % 1000) * 50))
 export VEMRA_E2E_BINARY=${binary:-$build_dir/vemra-orvane}
 export VEMRA_E2E_BUILD_DIR=$build_dir
 export VEMRA_E2E_TIMEOUT=$timeout_s

@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from .display import Display
@@ -35,7 +36,7 @@ with open(os.environ.get("VEMRA_E2E_SPEECH_LOG", {log!r}), "a") as log:
     log.write(json.dumps(sys.argv[1:]) + "\\n")
 """
 
-_display_numbers = itertools.count(90)
+_display_numbers = itertools.count(int(os.environ.get("VEMRA_E2E_DISPLAY_BASE", "90")))
 
 
 def binary_path():
@@ -194,6 +195,18 @@ class Rig:
         with open(self.speech_log) as f:
             return [json.loads(line) for line in f if line.strip()]
 
+    def wait_speech_calls(self, count, timeout=30):
+        """The fake spd-say's argument vectors once there are at least `count` of them;
+        raises TimeoutError with what was logged when they do not come in time."""
+        deadline = time.monotonic() + timeout
+        while True:
+            calls = self.speech_calls()
+            if len(calls) >= count:
+                return calls
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"{len(calls)} of {count} speech calls: {calls}")
+            time.sleep(0.05)
+
     # -- helpers -------------------------------------------------------------------------
 
     def _dir(self, relative):
@@ -256,9 +269,13 @@ class ProbeTestCase(RigTestCase):
             self.skipTest("bridge_probe is not built")
 
 def main():
-    """Runs the calling module's tests; exit status 77 (skip) when every test skipped."""
+    """Runs the calling module's tests; exit status 77 (skip) when every test skipped.
+    When CI is set, any skipped test fails the run instead."""
     program = unittest.main(module="__main__", exit=False, verbosity=2)
     result = program.result
+    if result.skipped and os.environ.get("CI"):
+        print(f"{len(result.skipped)} test(s) skipped; CI is set, so that fails", file=sys.stderr)
+        sys.exit(1)
     if result.testsRun and len(result.skipped) == result.testsRun:
         sys.exit(77)
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -1,0 +1,70 @@
+#include "src/main/download_dir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/common/own_directory.h"
+
+namespace orvane {
+
+std::string system_error_text(int error_number) { return std::strerror(error_number); }
+
+std::filesystem::path download_dir_path() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::filesystem::path base = tmpdir && *tmpdir ? tmpdir : "/tmp";
+  return base / "vemra-update";
+}
+
+std::expected<UniqueFd, std::string> open_download_dir(const std::filesystem::path& dir,
+                                                       DirCreation creation) {
+  if (creation == DirCreation::create) {
+    std::error_code error;
+    std::filesystem::create_directories(dir.parent_path(), error);
+    if (error) return std::unexpected(system_error_text(error.value()));
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+      return std::unexpected(system_error_text(errno));
+  }
+  auto fd = platform::common::open_own_directory(dir, false);
+  if (fd) return std::move(*fd);
+  const auto refusal = fd.error();
+  if (refusal.kind == platform::common::DirRefusal::Kind::system_error && refusal.error != ENOTDIR)
+    return std::unexpected(system_error_text(refusal.error));
+  return std::unexpected(kUnsafeDownloadDirectory);
+}
+
+std::expected<void, std::string> create_empty_file(int dir, const std::string& name) {
+  UniqueFd fd(
+      ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return std::unexpected(system_error_text(errno));
+  return {};
+}
+
+std::expected<void, std::string> append_to_file(int dir, const std::string& name,
+                                                std::span<const std::uint8_t> bytes) {
+  UniqueFd fd(::openat(dir, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return std::unexpected(system_error_text(errno));
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(system_error_text(errno));
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  if (::close(fd.release()) != 0) return std::unexpected(system_error_text(errno));
+  return {};
+}
+
+std::expected<UniqueFd, std::string> open_existing_file(int dir, const std::string& name) {
+  UniqueFd fd(::openat(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) return std::unexpected(system_error_text(errno));
+  return fd;
+}
+
+}  // namespace orvane
