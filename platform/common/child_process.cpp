@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -77,7 +79,13 @@ std::expected<void, std::string> spawn_detached(const std::vector<std::string>& 
                                                 const ChildOptions& options) {
   auto pid = start(argv, options);
   if (!pid) return std::unexpected(std::move(pid.error()));
-  std::thread([child = *pid] { wait_for(child); }).detach();
+  try {
+    std::thread([child = *pid] { wait_for(child); }).detach();
+  } catch (const std::system_error& error) {
+    // The child runs, so the start stands; unreaped, it stays a zombie until we exit.
+    std::fprintf(stderr, "child process %d: no thread to reap it: %s\n", static_cast<int>(*pid),
+                 error.what());
+  }
   return {};
 }
 

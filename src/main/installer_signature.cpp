@@ -76,11 +76,16 @@ std::optional<Ed25519PublicKey> parse_public_key_hex(std::string_view hex) {
   return key;
 }
 
-bool verify_signed_stream(int fd, std::uint64_t size, const Ed25519PublicKey& key) {
-  if (size < kSignatureTrailerSize) return false;
-  const std::uint64_t installer_size = size - kSignatureTrailerSize;
-  std::array<std::uint8_t, kSignatureTrailerSize> trailer{};
-  if (!read_at(fd, trailer.data(), trailer.size(), installer_size)) return false;
+std::optional<SignatureTrailer> read_signature_trailer(int fd, std::uint64_t size) {
+  if (size < kSignatureTrailerSize) return std::nullopt;
+  SignatureTrailer trailer{};
+  if (!read_at(fd, trailer.data(), trailer.size(), size - kSignatureTrailerSize))
+    return std::nullopt;
+  return trailer;
+}
+
+bool verify_installer(int fd, std::uint64_t installer_size, const SignatureTrailer& trailer,
+                      const Ed25519PublicKey& key) {
   if (std::memcmp(trailer.data() + kSignatureSize, kSignatureMagic.data(),
                   kSignatureMagic.size()) != 0)
     return false;
@@ -95,6 +100,11 @@ bool verify_signed_stream(int fd, std::uint64_t size, const Ed25519PublicKey& ke
     return false;
   return EVP_DigestVerify(context.get(), trailer.data(), kSignatureSize, digest->data(),
                           digest->size()) == 1;
+}
+
+bool verify_signed_stream(int fd, std::uint64_t size, const Ed25519PublicKey& key) {
+  const auto trailer = read_signature_trailer(fd, size);
+  return trailer && verify_installer(fd, size - kSignatureTrailerSize, *trailer, key);
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -52,6 +53,7 @@ std::expected<std::string, std::string> begin_update(UpdateSlot& slot, std::stri
   (*locked)->path = path;
   (*locked)->total = total;
   (*locked)->received = 0;
+  (*locked)->cut_trailer.clear();
   return path;
 }
 
@@ -77,7 +79,7 @@ std::expected<UpdateProgress, std::string> append_update_chunk(UpdateSlot& slot,
 
 std::expected<CheckedInstaller, std::string> check_update(
     UpdateSlot& slot, const std::optional<Ed25519PublicKey>& key) {
-  std::string path;
+  std::string path, cut_trailer;
   std::uint64_t total = 0, received = 0;
   {
     auto locked = lock_update_slot(slot);
@@ -86,6 +88,7 @@ std::expected<CheckedInstaller, std::string> check_update(
     path = (*locked)->path;
     total = (*locked)->total;
     received = (*locked)->received;
+    cut_trailer = (*locked)->cut_trailer;
   }
 
   auto dir = open_download_dir(std::filesystem::path(path).parent_path(), DirCreation::existing);
@@ -96,13 +99,33 @@ std::expected<CheckedInstaller, std::string> check_update(
   auto file = open_existing_file(dir->get(), file_name_of(path));
   if (!file) return std::unexpected(kIncompleteDownload);
   struct stat st{};
-  if (::fstat(file->get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0 ||
-      static_cast<std::uint64_t>(st.st_size) != received)
+  if (::fstat(file->get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
     return std::unexpected(kIncompleteDownload);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // A second install of the same download finds the trailer already cut off.
+  const bool cut_before =
+      cut_trailer.size() == kSignatureTrailerSize && size + kSignatureTrailerSize == received;
+  if (size != received && !cut_before) return std::unexpected(kIncompleteDownload);
   if (total != 0 && total != received) return std::unexpected(kSizeMismatch);
+  if (!key) return std::unexpected(kInstallerFailedVerification);
 
-  if (!key || !verify_signed_stream(file->get(), received, *key))
+  if (cut_before) {
+    SignatureTrailer trailer{};
+    std::copy(cut_trailer.begin(), cut_trailer.end(), trailer.begin());
+    if (!verify_installer(file->get(), size, trailer, *key))
+      return std::unexpected(kInstallerFailedVerification);
+    return CheckedInstaller{std::move(*file), std::move(path)};
+  }
+
+  const auto trailer = read_signature_trailer(file->get(), received);
+  if (!trailer || !verify_installer(file->get(), received - kSignatureTrailerSize, *trailer, *key))
     return std::unexpected(kInstallerFailedVerification);
+  {
+    auto locked = lock_update_slot(slot);
+    if (!locked) return std::unexpected(locked.error());
+    if ((*locked)->path == path && (*locked)->received == received)
+      (*locked)->cut_trailer.assign(trailer->begin(), trailer->end());
+  }
   if (::ftruncate(file->get(), static_cast<off_t>(received - kSignatureTrailerSize)) != 0)
     return std::unexpected(system_error_text(errno));
   return CheckedInstaller{std::move(*file), std::move(path)};

@@ -19,6 +19,9 @@ struct UpdateSlot {
   std::string path;  // the file being written; empty when there is none
   std::uint64_t total = 0;
   std::uint64_t received = 0;
+  // The signature trailer that a verified install cut off the file at `path`, so that a second
+  // install of the same download can verify it again; empty otherwise.
+  std::string cut_trailer;
   // Set when a holder of the lock ended by an exception, leaving the record half changed.
   bool poisoned = false;
 };

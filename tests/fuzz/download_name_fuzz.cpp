@@ -16,6 +16,8 @@ void check_plain(const std::string& name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) std::abort();
   }
+  for (std::string_view control : {"\xc2\x85", "\xe2\x80\xae", "\xe2\x81\xa6"})
+    if (name.find(control) != std::string::npos) std::abort();
 }
 
 }  // namespace

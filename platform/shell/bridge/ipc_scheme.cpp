@@ -16,8 +16,8 @@
 #include "platform/shell/bridge/command_dispatch.h"
 #include "platform/shell/bridge/invoke_key.h"
 #include "platform/shell/bridge/ipc_answer.h"
-#include "platform/shell/bridge/log_throttle.h"
 #include "platform/shell/bridge/payload_limits.h"
+#include "platform/shell/log_throttle.h"
 
 namespace platform::shell::bridge {
 namespace {
@@ -122,34 +122,15 @@ std::expected<acl::MatchedGrants, std::string> check(const AppHandle& app, std::
   return acl::check_command(*authority, call);
 }
 
-// Main thread only.
-LogThrottle dropped_call_log;
+ThrottledLog dropped_call_log{
+    .throttle = {},
+    .flood_report = "vemra-ipc: dropped %zu more page calls with a wrong invoke key\n"};
 
-void report_suppressed_drops(std::size_t count) {
-  if (count == 0) return;
-  std::fprintf(stderr, "vemra-ipc: dropped %zu more page calls with a wrong invoke key\n", count);
-}
-
-// One line per dropped call, at most kLinesPerSecond a second; the rest are counted and
-// reported in one line when the second is over.
+// One line per dropped call, at most kLinesPerSecond a second.
 void log_dropped_call(const char* origin) {
-  const auto now = LogThrottle::Clock::now();
-  report_suppressed_drops(throttle_roll(dropped_call_log, now));
-  if (throttle_admit(dropped_call_log)) {
-    std::fprintf(stderr, "vemra-ipc: dropped a page call with a wrong invoke key (origin %s)\n",
-                 origin ? origin : "none");
-    return;
-  }
-  if (dropped_call_log.suppressed > 1) return;  // the report is already due
-  const auto wait =
-      std::chrono::ceil<std::chrono::milliseconds>(throttle_window_end(dropped_call_log) - now);
-  g_timeout_add(
-      static_cast<guint>(std::max<std::int64_t>(wait.count(), 1)),
-      +[](gpointer) {
-        report_suppressed_drops(throttle_take_suppressed(dropped_call_log));
-        return gboolean(G_SOURCE_REMOVE);
-      },
-      nullptr);
+  write_throttled(dropped_call_log,
+                  std::string("vemra-ipc: dropped a page call with a wrong invoke key (origin ") +
+                      (origin ? origin : "none") + ")");
 }
 
 void drop(WebKitURISchemeRequest* request, const char* reason) {

@@ -7,8 +7,8 @@
 
 namespace platform::shell {
 
-// The suggested name's last "/" component without leading dots, control characters
-// replaced by "_"; "download" when nothing is left.
+// The suggested name's last "/" component without leading dots, control characters (C0, DEL,
+// C1 and the bidirectional controls) replaced by "_"; "download" when nothing is left.
 std::string safe_download_name(std::string_view suggested);
 
 // The n-th other name for `name`: " (n)" before its extension ("a.pdf" gives "a (2).pdf");

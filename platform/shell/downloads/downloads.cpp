@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <shared_mutex>
+#include <string>
 
 #include "platform/acl/origin_class.h"
 #include "platform/acl/permission_authority.h"
 #include "platform/shell/downloads/download_name.h"
+#include "platform/shell/log_throttle.h"
 #include "platform/shell/shown_page.h"
 #include "platform/shell/website_data.h"
 
@@ -67,11 +69,20 @@ bool ensure_download_folder(const std::string& folder) {
   return bool(make_private_folder(folder));
 }
 
+ThrottledLog cancelled_download_log{
+    .throttle = {}, .flood_report = "vemra-download: cancelled %zu more downloads\n"};
+
+// Long addresses (data: URLs) are cut in the log line.
+constexpr std::size_t kLoggedAddressBytes = 200;
+
 void refuse(WebKitDownload* download, const char* why) {
   WebKitURIRequest* request = webkit_download_get_request(download);
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  std::fprintf(stderr, "vemra-download: cancelled a download of %s: %s\n", uri ? uri : "(none)",
-               why);
+  std::string address = uri ? uri : "(none)";
+  if (address.size() > kLoggedAddressBytes)
+    address = address.substr(0, kLoggedAddressBytes) + "...";
+  write_throttled(cancelled_download_log,
+                  "vemra-download: cancelled a download of " + address + ": " + why);
   webkit_download_cancel(download);
 }
 

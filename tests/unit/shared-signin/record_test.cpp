@@ -55,6 +55,9 @@ struct ReadCase {
   std::int64_t updated_at = 0;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class RecordReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(RecordReadTest, ReadsOrRejects) {
@@ -186,6 +189,9 @@ struct CheckCase {
   std::string token;
   bool valid;
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 class RecordCheckTest : public testing::TestWithParam<CheckCase> {};
 

@@ -21,6 +21,9 @@ struct DirCase {
   std::string expected;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const DirCase& c, std::ostream* out) { *out << c.name; }
+
 class SigninDirTest : public testing::TestWithParam<DirCase> {};
 
 TEST_P(SigninDirTest, FollowsTheEnvironment) {

@@ -32,6 +32,9 @@ struct ParseCase {
   std::optional<std::int64_t> value;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
 class StampParseTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(StampParseTest, Parses) {

@@ -24,6 +24,9 @@ struct PathCase {
   std::string expected;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
 class SameSitePathTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(SameSitePathTest, KeepsPathQueryAndFragment) {

@@ -152,6 +152,34 @@ TEST_F(UpdateCommands, InstallChecksTheSizeThenTheSignature) {
   EXPECT_EQ(check_update(slot_, key.public_key()).error(), kIncompleteDownload);
 }
 
+TEST_F(UpdateCommands, ASecondInstallVerifiesTheCutFileAgain) {
+  const testing::TestSigningKey key;
+  const std::string installer = "#!/bin/sh\nexit 0\n";
+  const std::string stream = key.signed_stream(installer);
+
+  download("a.AppImage", stream, stream.size());
+  ASSERT_TRUE(check_update(slot_, key.public_key()));
+  auto again = check_update(slot_, key.public_key());
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(contents(again->path), installer);
+  const testing::TestSigningKey other;
+  EXPECT_EQ(check_update(slot_, other.public_key()).error(), kInstallerFailedVerification);
+
+  // The cut file changed since: checked again, and refused.
+  {
+    std::ofstream(dir() / "a.AppImage", std::ios::binary | std::ios::in) << "X";
+  }
+  EXPECT_EQ(check_update(slot_, key.public_key()).error(), kInstallerFailedVerification);
+  // A chunk after the cut grows the file and the count alike.
+  download("b.AppImage", stream);
+  ASSERT_TRUE(check_update(slot_, key.public_key()));
+  ASSERT_TRUE(append_update_chunk(slot_, testing::encode_base64("more")));
+  EXPECT_EQ(check_update(slot_, key.public_key()).error(), kInstallerFailedVerification);
+  // A new download of the same name forgets the cut trailer.
+  download("b.AppImage", installer);
+  EXPECT_EQ(check_update(slot_, key.public_key()).error(), kInstallerFailedVerification);
+}
+
 TEST_F(UpdateCommands, UnsafeDownloadDirectories) {
   const fs::path elsewhere = tmp_ / "elsewhere";
   fs::create_directory(elsewhere);

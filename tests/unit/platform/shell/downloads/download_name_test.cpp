@@ -25,6 +25,16 @@ TEST(DownloadName, KeepsOnlyAPlainLastComponent) {
       {"del\x7f", "del_"},
       {"caf\xc3\xa9 notes.txt", "caf\xc3\xa9 notes.txt"},
       {"back\\slash", "back\\slash"},
+      {"c1\xc2\x85\xc2\x9f.txt", "c1__.txt"},
+      {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},
+      {"report\xe2\x80\xaetxt.exe", "report_txt.exe"},
+      {"\xe2\x81\xa6"
+       "a\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+       "_a___"},
+      {"\xe2\x80\x94"
+       "dash",
+       "\xe2\x80\x94"
+       "dash"},
   };
   for (const auto& [suggested, safe] : cases) EXPECT_EQ(safe_download_name(suggested), safe);
 }

@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string_view>
 
-namespace platform::shell::bridge {
+namespace platform::shell {
 
 inline constexpr std::size_t kLinesPerSecond = 5;
 
@@ -31,4 +32,15 @@ bool throttle_admit(LogThrottle& throttle);
 // The suppressed count, reset to 0.
 std::size_t throttle_take_suppressed(LogThrottle& throttle);
 
-}  // namespace platform::shell::bridge
+// One kind of log line whose floods are kept short. Main thread only; lives as long as the
+// process.
+struct ThrottledLog {
+  LogThrottle throttle;
+  const char* flood_report;  // the count line, a printf format with one %zu
+};
+
+// Writes `line` and a line end to standard error, or counts it; the count of a flooded second
+// is written once, when the second is over.
+void write_throttled(ThrottledLog& log, std::string_view line);
+
+}  // namespace platform::shell

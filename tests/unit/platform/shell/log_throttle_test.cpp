@@ -1,10 +1,10 @@
-#include "platform/shell/bridge/log_throttle.h"
+#include "platform/shell/log_throttle.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace platform::shell::bridge;
+using namespace platform::shell;
 using namespace std::chrono_literals;
 
 TEST(LogThrottle, AFewLinesASecondThenOneCount) {
