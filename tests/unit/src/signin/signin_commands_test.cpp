@@ -1,6 +1,6 @@
 // The sign-in commands without a window: arguments are read before the own-page check, and the
 // switch stops forget before any work. The own-page refusals are tested end to end; the jobs in
-// signin_jobs_test.cpp.
+// signin_jobs_keyring_test.cpp.
 #include "src/signin/signin_commands.h"
 
 #include <gtest/gtest.h>
