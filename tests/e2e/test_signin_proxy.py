@@ -4,7 +4,7 @@ hand-off and the sign-out mode reach the platform through the proxy's tunnel."""
 import subprocess
 
 import rig
-from rig.connect_proxy import ConnectProxy
+from rig import ConnectProxy
 from rig.signin_platform import LOGOUT, REFRESH, store_record, stored_record
 
 PANEL_PAGE = """<!doctype html>

@@ -22,13 +22,14 @@ on the same line. Each CONNECT target is appended to WORKDIR/proxy.jsonl. The sc
 import http.server
 import json
 import os
-import socket
-import socketserver
 import ssl
 import subprocess
 import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from connect_proxy import ConnectProxy  # noqa: E402
 
 
 def make_certificates(workdir):
@@ -111,74 +112,6 @@ class Server(http.server.ThreadingHTTPServer):
         pass  # clients that give up mid-answer are part of the tests
 
 
-class ProxyHandler(socketserver.StreamRequestHandler):
-    def handle(self):
-        head = b""
-        while b"\r\n\r\n" not in head:
-            chunk = self.request.recv(4096)
-            if not chunk:
-                return
-            head += chunk
-        request_line = head.split(b"\r\n", 1)[0].decode("latin-1")
-        method, target, _ = (request_line.split(" ") + ["", ""])[:3]
-        if method != "CONNECT":
-            self.request.sendall(b"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n")
-            return
-        self.server.record(target)
-        refusal = self.server.script().get("CONNECT")
-        if refusal:
-            status = refusal.get("status", 403)
-            self.request.sendall(b"HTTP/1.1 %d Refused\r\nContent-Length: 0\r\n\r\n" % status)
-            return
-        host, port = target.rsplit(":", 1)
-        try:
-            upstream = socket.create_connection((host, int(port)), timeout=10)
-        except OSError:
-            self.request.sendall(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n")
-            return
-        upstream.settimeout(None)
-        self.request.sendall(b"HTTP/1.1 200 Connection established\r\n"
-                             b"Proxy-Agent: fake-signin-proxy\r\n\r\n")
-
-        def pump(source, sink):
-            try:
-                while True:
-                    data = source.recv(65536)
-                    if not data:
-                        break
-                    sink.sendall(data)
-            except OSError:
-                pass
-            for end in (sink, source):
-                try:
-                    end.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
-
-        back = threading.Thread(target=pump, args=(upstream, self.request), daemon=True)
-        back.start()
-        pump(self.request, upstream)
-        back.join()
-        upstream.close()
-
-
-class ProxyServer(socketserver.ThreadingTCPServer):
-    daemon_threads = True
-
-    def __init__(self, server):
-        super().__init__(("127.0.0.1", 0), ProxyHandler)
-        self.script = server.script
-        self.workdir = server.workdir
-        self.log_lock = threading.Lock()
-
-    def record(self, target):
-        with self.log_lock, open(os.path.join(self.workdir, "proxy.jsonl"), "a") as log:
-            log.write(json.dumps(target) + "\n")
-
-    def handle_error(self, request, client_address):
-        pass
-
-
 def main():
     workdir = sys.argv[1]
     make_certificates(workdir)
@@ -188,9 +121,19 @@ def main():
                             os.path.join(workdir, "server.key"))
     server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    proxy = ProxyServer(server)
-    threading.Thread(target=proxy.serve_forever, daemon=True).start()
-    print(server.server_address[1], proxy.server_address[1], flush=True)
+    log_lock = threading.Lock()
+
+    def record_target(target):
+        with log_lock, open(os.path.join(workdir, "proxy.jsonl"), "a") as log:
+            log.write(json.dumps(target) + "\n")
+
+    def refusal():
+        refused = server.script().get("CONNECT")
+        return refused.get("status", 403) if refused else None
+
+    proxy = ConnectProxy(on_target=record_target, refusal=refusal, agent="fake-signin-proxy")
+    proxy.start()
+    print(server.server_address[1], proxy.port, flush=True)
     sys.stdin.read()
     os._exit(0)
 
