@@ -99,8 +99,8 @@ def refused_answers(shell_command):
 
 
 def stopped_answers(shell_command):
-    """Calls from a top page whose origin no grant admits on any port never leave the web
-    process: each fails as a load."""
+    """Calls from a top page whose origin (scheme, host and port) no grant admits never leave
+    the web process: each fails as a load."""
     return [{"err": STOPPED} for _ in calls_of(shell_command)]
 
 
@@ -156,7 +156,7 @@ class OriginsInAnAdmittedWindow(BridgeCase):
             ("private-deep", f"https://{self.deep}", True),
             ("private-apex", f"https://{self.domain}", None),
             ("private-lookalike", f"https://evil{self.domain}", None),
-            ("private-port", f"https://{self.app}:8443", False),
+            ("private-port", f"https://{self.app}:8443", None),
             ("private-http", f"http://{self.app}", None),
             ("private-foreign", "https://evil.example", None),
         ]
@@ -223,7 +223,7 @@ class MainWindowOfTheProgram(BridgeCase):
             ("main-other", f"https://{self.other}", True),
             ("main-deep", f"https://{self.deep}", True),
             ("main-apex", f"https://{self.domain}", None),
-            ("main-port", f"https://{self.app}:8443", False),
+            ("main-port", f"https://{self.app}:8443", None),
             ("main-http", f"http://{self.app}", None),
             ("main-foreign", "https://evil.example", None),
         ]

@@ -61,8 +61,13 @@ std::string top_document_rule(const acl::ExecutionOrigin& origin) {
            "[/:]";
   }
   const url::UrlPattern& pattern = std::get<acl::RemoteOrigin>(origin).pattern;
+  // The engine's URLs leave out a scheme's default port, as the URL parser does.
+  const std::string& port = pattern.port.source;
+  const std::string port_rule = port.empty()  ? ""
+                                : port == "*" ? "(:[0-9]+)?"
+                                              : ":" + component_regex(port, "[0-9]*");
   return "^" + component_regex(pattern.protocol.source, "[a-z0-9+.-]*") + "://([^/?#]*@)?" +
-         component_regex(pattern.hostname.source, "[^/?#:@]*") + "[/:]";
+         component_regex(pattern.hostname.source, "[^/?#:@]*") + port_rule + "/";
 }
 
 std::string bridge_request_rules(const acl::PermissionAuthority* authority,

@@ -16,9 +16,8 @@ typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 namespace platform::shell::bridge {
 
 // The rules in the engine's content-blocker JSON format. Top documents on the embedded-file
-// scheme and on the hosts of the remote grants (any port, as the rule syntax cannot tell
-// them apart; the permission check still decides on the port) pass; a missing authority
-// passes no document.
+// scheme and on the scheme, host and port of a remote grant pass; a missing authority passes
+// no document.
 std::string bridge_request_rules(const acl::PermissionAuthority* authority,
                                  std::string_view scheme);
 

@@ -38,7 +38,9 @@ TEST(RequestFilter, FramesAndUngrantedTopDocumentsAreBlocked) {
   const std::pair<std::string, bool> cases[] = {
       {"vemra-app://localhost/index.html", true},
       {"https://" + app + "/app/orvane?x=1", true},
-      {"https://" + app + ":8443/", true},  // the permission check decides on the port
+      {"https://" + app + ":8443/", false},
+      {"https://" + app + ":443x/", false},
+      {"https://" + app + "/:8443/", true},
       {"https://x.y." + domain + "/", true},
       {"https://user:pw@" + other + "/", true},
       {"https://" + domain + "/", false},
