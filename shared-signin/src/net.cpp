@@ -1,6 +1,7 @@
 #include "shared-signin/src/net.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shared-signin/src/json_text.h"
+#include "shared-signin/src/trust_store.h"
 
 namespace signin {
 
@@ -106,6 +108,12 @@ struct Response {
   std::optional<Clock::time_point> body_deadline;  // when the body time ends, if it is limited
 };
 
+// Gives the TLS context of a connection the store read ahead.
+CURLcode use_trust_store(CURL*, void* ssl_context, void* store) {
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<X509_STORE*>(store));
+  return CURLE_OK;
+}
+
 // Sends one POST and waits for the head, and for a 2xx body when `body_use` asks for it.
 Response post(SigninHttpClient& client, std::string_view path, const std::string& body,
               const std::string* authorization, BodyUse body_use) {
@@ -135,8 +143,15 @@ Response post(SigninHttpClient& client, std::string_view path, const std::string
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  if (!client.options.ca_file.empty())
+  if (!client.options.ca_file.empty()) {
     curl_easy_setopt(easy, CURLOPT_CAINFO, client.options.ca_file.c_str());
+  } else if (X509_STORE* store = system_trust_store()) {
+    // The store read ahead replaces libcurl's own reading of the same files.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, use_trust_store);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, store);
+  }
   if (tuned) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);

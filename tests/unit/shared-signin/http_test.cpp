@@ -5,6 +5,7 @@
 
 #include "shared-signin/src/context.h"
 #include "shared-signin/src/net.h"
+#include "shared-signin/src/trust_store.h"
 #include "tests/unit/shared-signin/fake_signin_server.h"
 #include "tests/unit/shared-signin/temp_dir.h"
 
@@ -259,7 +260,9 @@ TEST_F(HttpExchangeTest, RefusedTunnelIsUnavailable) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+// The system's store, read ahead, still decides: the test CA is not in it.
 TEST_F(HttpExchangeTest, UntrustedCertificateIsUnavailable) {
+  ASSERT_NE(system_trust_store(), nullptr);
   server.answer("/api/auth/refresh", 200, R"({"token":"a","refreshToken":"b"})");
   auto system_trust = signin_http_client({.origin = server.origin()});
   EXPECT_EQ(refresh_exchange(system_trust, "t").error(), NetErrorKind::Unavailable);
