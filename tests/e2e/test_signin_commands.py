@@ -185,16 +185,18 @@ class SigninCommandsTest(rig.RigTestCase):
                 self.store("user-1")
                 self.rig.platform.reset()
                 shell = self.start(["vemra_signin_state", "vemra_signin_mint",
-                                    "vemra_signin_forget"], switch=value)
+                                    "vemra_signin_share", "vemra_signin_forget"], switch=value)
                 self.answer("loaded", timeout=60)
                 self.assertEqual(self.answer("vemra_signin_state"), {"ok": {"signed_in": on}})
                 self.assertEqual(self.answer("vemra_signin_mint"), {"ok": on})
+                self.assertEqual(self.answer("vemra_signin_share"), {"ok": on})
                 self.assertEqual(self.answer("vemra_signin_forget"), {"ok": on})
                 if on:
                     self.assertIsNone(self.stored())
                 else:
                     self.assertEqual(self.stored()["user_id"], "user-1")
                     self.assertEqual(self.platform_calls("/api/sso/ticket"), [])
+                    self.assertEqual(self.platform_calls("/api/sso/client-session"), [])
                     self.assertEqual(self.platform_calls("/api/auth/logout"), [])
                 shell.stop()
                 self.rig.run(["secret-tool", "clear", "service", self.service,
@@ -222,6 +224,22 @@ class SigninCommandsTest(rig.RigTestCase):
         time.sleep(4)
         self.assertEqual(len(self.rig.platform.reports("loaded")), 2)
         self.assertEqual(shell.stderr().count("forget: this app clears its cookies now"), 1)
+
+    def test_forget_here_with_the_switch_off_still_clears_and_goes_back(self):
+        s = self.rig.settings
+        self.store("user-1")
+        shell = self.start(["cookie", "vemra_signin_forget_here"], switch="0")
+        self.answer("loaded", timeout=60)
+        second = self.answer("loaded", timeout=30)
+        for report in self.rig.platform.reports("vemra_signin_forget_here"):
+            self.assertIn(report.data, [{"ok": False}, {"err": "TypeError: Load failed"}])
+        self.assertEqual(second["href"], s.builtin_start_address)
+        self.assertEqual(second["cookie"], "")
+        # No job ran: the record and the platform are untouched.
+        self.assertEqual(self.stored()["user_id"], "user-1")
+        self.assertEqual(self.platform_calls("/api/auth/logout"), [])
+        self.assertEqual(shell.stderr().count("forget: this app clears its cookies now"), 1)
+        self.assertNotIn("forget: record removed", shell.stderr())
 
     def test_forget_here_that_is_busy_leaves_the_window_alone(self):
         self.store("user-1")
