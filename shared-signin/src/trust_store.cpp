@@ -46,7 +46,8 @@ X509_STORE* read_store() {
 }
 
 std::once_flag started;
-std::shared_future<X509_STORE*> reading;
+// Kept for the whole process, never destroyed: exchanges may run until the very end.
+std::shared_future<X509_STORE*>* reading = nullptr;
 
 }  // namespace
 
@@ -54,16 +55,16 @@ void start_reading_trust_store() {
   std::call_once(started, [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     try {
-      reading = std::async(std::launch::async, read_store).share();
+      reading = new std::shared_future(std::async(std::launch::async, read_store).share());
     } catch (const std::system_error&) {
-      reading = std::async(std::launch::deferred, read_store).share();
+      reading = new std::shared_future(std::async(std::launch::deferred, read_store).share());
     }
   });
 }
 
 X509_STORE* system_trust_store() {
   start_reading_trust_store();
-  return reading.get();
+  return reading->get();
 }
 
 }  // namespace signin
