@@ -7,16 +7,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 #include <thread>
+
+#include "platform/common/system_error.h"
 
 extern char** environ;
 
 namespace platform::common {
 namespace {
-
-std::string system_error_text(int error) { return std::strerror(error); }
 
 int wait_for(pid_t pid) {
   int status = 0;

@@ -6,14 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 #include "platform/common/own_directory.h"
+#include "platform/common/system_error.h"
 
 namespace orvane {
 
-std::string system_error_text(int error_number) { return std::strerror(error_number); }
+using platform::common::system_error_text;
 
 std::filesystem::path download_dir_path() {
   const char* tmpdir = std::getenv("TMPDIR");

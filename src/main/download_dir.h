@@ -43,7 +43,4 @@ std::expected<void, std::string> append_to_file(int dir, const std::string& name
 // Opens the existing file `name` for reading and writing.
 std::expected<UniqueFd, std::string> open_existing_file(int dir, const std::string& name);
 
-// The system's error text for `error_number`.
-std::string system_error_text(int error_number);
-
 }  // namespace orvane

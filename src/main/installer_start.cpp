@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/child_process.h"
+#include "platform/common/system_error.h"
 #include "src/main/installer_name.h"
 
 namespace orvane {
@@ -15,6 +16,7 @@ namespace {
 
 using platform::common::ChildOptions;
 using platform::common::ChildStream;
+using platform::common::system_error_text;
 
 std::unexpected<std::string> start_failure(const std::string& reason) {
   return std::unexpected("Failed to start installer: " + reason);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/common/system_error.h"
 #include "platform/shell/command_args.h"
 #include "platform/url/utf8.h"
 #include "src/main/base64_decode.h"
@@ -20,6 +21,7 @@ namespace orvane {
 namespace {
 
 namespace shell = platform::shell;
+using platform::common::system_error_text;
 using shell::InvokeRequest;
 
 std::string path_as_text(const std::string& path) {
