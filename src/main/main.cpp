@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/common/own_program.h"
 #include "src/main/fatal.h"
 #include "src/main/mode_scan.h"
 #include "src/main/program_parts.h"
@@ -25,10 +25,9 @@ namespace {
 
 // The entry function `name` of the library `file` in the executable's directory.
 void* load_entry(const char* file, const char* name) {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) stop("cannot find the program's own file: " + error.message());
-  const auto library = executable.parent_path() / file;
+  const auto executable = platform::common::own_program_file();
+  if (!executable) stop("cannot find the program's own file: " + executable.error().message());
+  const auto library = executable->parent_path() / file;
   void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) stop(std::string("cannot load a part of the program: ") + ::dlerror());
   void* entry = ::dlsym(handle, name);

@@ -1,10 +1,6 @@
 #include "src/main/open_window_command.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "config/build_settings.h"
 #include "src/main/init_script.h"
@@ -141,23 +137,6 @@ TEST(OpenWindowCommands, EveryArgumentOfANewWindowIsCheckedBeforeTheAddress) {
     EXPECT_EQ(answer_of("vemra_open_window", c.payload, vemra_open_window), failure(c.error))
         << c.payload;
   }
-}
-
-}  // namespace
-}  // namespace orvane
-
-namespace orvane {
-namespace {
-
-TEST(ProgramFileOfLink, AReplacedProgramIsStartedFromItsPath) {
-  char pattern[] = "/tmp/vemra-program-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(pattern);
-  const auto really_named = dir / "odd (deleted)";
-  std::ofstream(really_named).put('x');
-  EXPECT_EQ(program_file_of_link(dir / "vemra-orvane"), dir / "vemra-orvane");
-  EXPECT_EQ(program_file_of_link(dir / "vemra-orvane (deleted)"), dir / "vemra-orvane");
-  EXPECT_EQ(program_file_of_link(really_named), really_named);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
