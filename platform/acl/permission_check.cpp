@@ -8,10 +8,11 @@
 namespace platform::acl {
 namespace {
 
-bool origin_matches(const ExecutionOrigin& origin, const CommandCall& call) {
-  if (std::holds_alternative<LocalOrigin>(origin)) return call.origin == OriginClass::local;
-  return call.origin == OriginClass::remote && call.page_address != nullptr &&
-         url::url_pattern_matches(std::get<RemoteOrigin>(origin).pattern, *call.page_address);
+bool origin_matches(const ExecutionOrigin& origin, OriginClass origin_class,
+                    const url::Url* page_address) {
+  if (std::holds_alternative<LocalOrigin>(origin)) return origin_class == OriginClass::local;
+  return origin_class == OriginClass::remote && page_address != nullptr &&
+         url::url_pattern_matches(std::get<RemoteOrigin>(origin).pattern, *page_address);
 }
 
 bool any_glob_matches(const std::vector<glob::Glob>& globs, std::string_view label) {
@@ -23,7 +24,7 @@ bool any_glob_matches(const std::vector<glob::Glob>& globs, std::string_view lab
 bool grant_matches(const CommandGrant& grant, const CommandCall& call) {
   return (any_glob_matches(grant.webview_globs, call.webview_label) ||
           any_glob_matches(grant.window_globs, call.window_label)) &&
-         origin_matches(grant.origin, call);
+         origin_matches(grant.origin, call.origin, call.page_address);
 }
 
 // Caller holds the authority's lock.
@@ -49,6 +50,17 @@ std::string refusal_text(std::string_view key) {
   text += key;
   text += " not allowed by ACL";
   return text;
+}
+
+bool some_grant_admits_origin(const PermissionAuthority& authority, OriginClass origin_class,
+                              const url::Url* page_address) {
+  std::shared_lock guard(authority.lock);
+  for (const auto& [key, grants] : authority.grants) {
+    for (const CommandGrant& grant : grants) {
+      if (origin_matches(grant.origin, origin_class, page_address)) return true;
+    }
+  }
+  return false;
 }
 
 std::optional<MatchedGrants> resolve_access(const PermissionAuthority& authority,

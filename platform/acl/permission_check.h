@@ -29,6 +29,11 @@ std::string refusal_text(std::string_view key);
 std::optional<MatchedGrants> resolve_access(const PermissionAuthority& authority,
                                             const CommandCall& call);
 
+// True when a grant of any command admits pages of this origin, whatever their labels. Takes
+// the authority's lock.
+bool some_grant_admits_origin(const PermissionAuthority& authority, OriginClass origin_class,
+                              const url::Url* page_address);
+
 // Admits the call with its matched grants, or refuses it with refusal_text(key). Takes the
 // authority's lock for the lookups and releases it before returning, so the caller
 // dispatches without it.

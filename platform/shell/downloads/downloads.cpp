@@ -6,11 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <shared_mutex>
 #include <string>
 
 #include "platform/acl/origin_class.h"
-#include "platform/acl/permission_authority.h"
+#include "platform/acl/permission_check.h"
 #include "platform/shell/downloads/download_name.h"
 #include "platform/shell/log_throttle.h"
 #include "platform/shell/shown_page.h"
@@ -24,20 +23,8 @@ constexpr unsigned kMaxNumberedNames = 1000;
 // True when some grant admits pages of this address's origin.
 bool origin_has_grant(const AppHandle& app, const url::Url& address) {
   const auto& authority = app.context().permissions;
-  if (!authority) return false;
-  const bool local = acl::classify_origin(address) == acl::OriginClass::local;
-  std::shared_lock lock(authority->lock);
-  for (const auto& [key, grants] : authority->grants) {
-    for (const acl::CommandGrant& grant : grants) {
-      if (std::holds_alternative<acl::LocalOrigin>(grant.origin)) {
-        if (local) return true;
-      } else if (!local && url::url_pattern_matches(
-                               std::get<acl::RemoteOrigin>(grant.origin).pattern, address)) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return authority &&
+         acl::some_grant_admits_origin(*authority, acl::classify_origin(address), &address);
 }
 
 // The page that offers the download, by the address it really shows: also while the

@@ -174,6 +174,29 @@ TEST(PermissionCheck, ResolveAccessYieldsTheMatchingGrantsOrNothing) {
   EXPECT_FALSE(platform::acl::resolve_access(authority(), call).has_value());
 }
 
+TEST(PermissionCheck, SomeGrantAdmitsTheOriginWhateverTheLabel) {
+  const std::pair<std::string, bool> cases[] = {
+      {kLocalPage, true},
+      {https(kApp, "/any/path"), true},
+      {https(kOther), true},
+      {https("x.y." + kDomain), true},
+      {https(kApp + ":8443"), false},
+      {https(kDomain), false},
+      {"http://" + kApp + "/", false},
+      {https("evil.example"), false},
+      {"vemra-app://evil/", false},
+  };
+  for (const auto& [address, admitted] : cases) {
+    const auto url = platform::url::parse(address);
+    ASSERT_TRUE(url) << address;
+    EXPECT_EQ(platform::acl::some_grant_admits_origin(authority(),
+                                                      platform::acl::classify_origin(*url), &*url),
+              admitted)
+        << address;
+  }
+  EXPECT_FALSE(platform::acl::some_grant_admits_origin(authority(), OriginClass::remote, nullptr));
+}
+
 // The switch and the denied table are off and empty in the program's tables; the check still
 // honours them.
 TEST(PermissionCheck, DeniedTableAndAppCommandSwitch) {
