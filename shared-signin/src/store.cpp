@@ -64,12 +64,21 @@ Attributes finding_attributes(const StoreCoordinates& coordinates) {
   return attributes;
 }
 
-std::expected<ItemList, StoreFailure> matching_items(const StoreEntry& entry) {
+enum class ItemSearch {
+  all,                // every matching item
+  first_with_secret,  // the first one (unlocked items come first), with its secret
+};
+
+// The entry's items, unlocked where the store can unlock them.
+std::expected<ItemList, StoreFailure> matching_items(const StoreEntry& entry, ItemSearch search) {
   const auto attributes = finding_attributes(entry.coordinates);
   GError* error = nullptr;
   GList* items = secret_service_search_sync(
       entry.service->service.get(), &kSchema, attributes.get(),
-      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &error);
+      static_cast<SecretSearchFlags>(
+          SECRET_SEARCH_UNLOCK |
+          (search == ItemSearch::all ? SECRET_SEARCH_ALL : SECRET_SEARCH_LOAD_SECRETS)),
+      nullptr, &error);
   if (error) {
     g_list_free_full(items, g_object_unref);
     return std::unexpected(take_failure(error));
@@ -118,13 +127,10 @@ std::expected<std::optional<SharedRecord>, StoreFailure> load_shared_record(
     // No value: either no item, or one it could not unlock, which only a search shows.
     auto entry = open_store_entry(coordinates);
     if (!entry) return std::unexpected(std::move(entry.error()));
-    const ItemList items(secret_service_search_sync(
-        entry->service->service.get(), &kSchema, attributes.get(),
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr,
-        &error));
-    if (error) return std::unexpected(take_failure(error));
-    if (!items) return std::optional<SharedRecord>();
-    SecretItem* item = SECRET_ITEM(items->data);  // unlocked items come first
+    const auto items = matching_items(*entry, ItemSearch::first_with_secret);
+    if (!items) return std::unexpected(items.error());
+    if (!items->get()) return std::optional<SharedRecord>();
+    SecretItem* item = SECRET_ITEM(items->get()->data);
     if (secret_item_get_locked(item))
       return std::unexpected(StoreFailure{"the secret store is locked"});
     value.reset(secret_item_get_secret(item));
@@ -142,7 +148,7 @@ std::expected<void, StoreFailure> store_set(const StoreCoordinates& coordinates,
                                             std::string_view secret) {
   auto entry = open_store_entry(coordinates);
   if (!entry) return std::unexpected(std::move(entry.error()));
-  auto items = matching_items(*entry);
+  auto items = matching_items(*entry, ItemSearch::all);
   if (!items) return std::unexpected(std::move(items.error()));
   const Value value(
       secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
@@ -169,7 +175,7 @@ std::expected<void, StoreFailure> store_set(const StoreCoordinates& coordinates,
 std::expected<void, StoreFailure> store_delete(const StoreCoordinates& coordinates) {
   auto entry = open_store_entry(coordinates);
   if (!entry) return std::unexpected(std::move(entry.error()));
-  auto items = matching_items(*entry);
+  auto items = matching_items(*entry, ItemSearch::all);
   if (!items) return std::unexpected(std::move(items.error()));
   for (GList* item = items->get(); item; item = item->next) {
     GError* error = nullptr;
