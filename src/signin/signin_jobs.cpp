@@ -16,9 +16,12 @@ using signin::SigninContext;
 using signin::SigninError;
 using Outcome = std::expected<void, SigninError>;
 
-// Makes the client session's record and stores it; the device lock is held by the caller.
-Outcome store_session(SigninContext& context, const signin::ClientSession& session) {
-  const auto record = signin::SharedRecord::create(session.user_id, session.refresh_token);
+// Exchanges the ticket for a client session and stores its record; the device lock is held by
+// the caller.
+Outcome adopt_ticket(SigninContext& context, std::string_view ticket) {
+  const auto session = signin::exchange_client_session(context.client, ticket);
+  if (!session) return std::unexpected(signin_error_from_net(session.error()));
+  const auto record = signin::SharedRecord::create(session->user_id, session->refresh_token);
   if (!record) return std::unexpected(SigninError::no_vault());
   if (!signin::store_set(context.store, record->to_json()))
     return std::unexpected(SigninError::no_vault());
@@ -76,9 +79,7 @@ SigninJobResult mint_job(std::filesystem::path dir, std::string access_token,
   const Outcome outcome = under_device_lock(*context, [&]() -> Outcome {
     const auto ticket = signin::request_ticket(context->client, access_token);
     if (!ticket) return std::unexpected(signin_error_from_net(ticket.error()));
-    const auto session = signin::exchange_client_session(context->client, *ticket);
-    if (!session) return std::unexpected(signin_error_from_net(session.error()));
-    return store_session(*context, *session);
+    return adopt_ticket(*context, *ticket);
   });
   return finish(context, "mint", outcome);
 }
@@ -88,11 +89,8 @@ SigninJobResult adopt_job(std::filesystem::path dir, std::string ticket,
   std::optional<SigninContext> context = make_context(std::move(dir));
   if (blank(ticket))
     return finish(context, "adopt", std::unexpected(SigninError::other("bad-ticket")));
-  const Outcome outcome = under_device_lock(*context, [&]() -> Outcome {
-    const auto session = signin::exchange_client_session(context->client, ticket);
-    if (!session) return std::unexpected(signin_error_from_net(session.error()));
-    return store_session(*context, *session);
-  });
+  const Outcome outcome =
+      under_device_lock(*context, [&]() -> Outcome { return adopt_ticket(*context, ticket); });
   return finish(context, "adopt", outcome);
 }
 
