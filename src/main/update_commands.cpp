@@ -111,25 +111,27 @@ std::expected<CheckedInstaller, std::string> check_update(
   if (total != 0 && total != received) return std::unexpected(kSizeMismatch);
   if (!key) return std::unexpected(kInstallerFailedVerification);
 
+  SignatureTrailer trailer{};
   if (cut_before) {
-    SignatureTrailer trailer{};
     std::copy(cut_trailer.begin(), cut_trailer.end(), trailer.begin());
-    if (!verify_installer(file->get(), size, trailer, *key))
-      return std::unexpected(kInstallerFailedVerification);
-    return CheckedInstaller{std::move(*file), std::move(path)};
-  }
-
-  const auto trailer = read_signature_trailer(file->get(), received);
-  if (!trailer || !verify_installer(file->get(), received - kSignatureTrailerSize, *trailer, *key))
+  } else if (const auto read = read_signature_trailer(file->get(), received)) {
+    trailer = *read;
+  } else {
     return std::unexpected(kInstallerFailedVerification);
-  {
-    auto locked = lock_update_slot(slot);
-    if (!locked) return std::unexpected(locked.error());
-    if ((*locked)->path == path && (*locked)->received == received)
-      (*locked)->cut_trailer.assign(trailer->begin(), trailer->end());
   }
-  if (::ftruncate(file->get(), static_cast<off_t>(received - kSignatureTrailerSize)) != 0)
-    return std::unexpected(system_error_text(errno));
+  const std::uint64_t installer_size = received - kSignatureTrailerSize;
+  if (!verify_installer(file->get(), installer_size, trailer, *key))
+    return std::unexpected(kInstallerFailedVerification);
+  if (!cut_before) {
+    {
+      auto locked = lock_update_slot(slot);
+      if (!locked) return std::unexpected(locked.error());
+      if ((*locked)->path == path && (*locked)->received == received)
+        (*locked)->cut_trailer.assign(trailer.begin(), trailer.end());
+    }
+    if (::ftruncate(file->get(), static_cast<off_t>(installer_size)) != 0)
+      return std::unexpected(system_error_text(errno));
+  }
   return CheckedInstaller{std::move(*file), std::move(path)};
 }
 
