@@ -8,6 +8,23 @@
 
 namespace platform::common {
 
+std::expected<void, int> make_own_directory(const std::filesystem::path& dir) {
+  const std::filesystem::path target = dir.has_filename() ? dir : dir.parent_path();
+  if (const auto parent = target.parent_path(); !parent.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error) return std::unexpected(error.value());
+  }
+  if (::mkdir(target.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return {};
+    return std::unexpected(errno);
+  }
+  // The umask may have taken bits from the new directory.
+  const UniqueFd fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() >= 0) ::fchmod(fd.get(), 0700);
+  return {};
+}
+
 std::expected<UniqueFd, DirRefusal> open_own_directory(const std::filesystem::path& dir,
                                                        bool make_private) {
   using Kind = DirRefusal::Kind;

@@ -20,6 +20,11 @@ struct DirRefusal {
   int error = 0;
 };
 
+// Creates the directory with mode 0700 whatever the umask, and any missing parents with 0777
+// less the umask; an existing directory is left as it is, for open_own_directory to judge.
+// The error number when that fails.
+std::expected<void, int> make_own_directory(const std::filesystem::path& dir);
+
 // Opens the directory itself without following a symbolic link and accepts it only when this
 // user owns it and neither group nor others may write to it. With `make_private`, its mode is
 // first set to 0700 (a failure of that is judged by the check that follows).

@@ -1,12 +1,6 @@
 #include "shared-signin/src/private_dir.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "platform/common/own_directory.h"
 #include "shared-signin/src/os_error.h"
@@ -14,19 +8,8 @@
 namespace signin {
 
 std::expected<void, std::string> make_private_dir(const std::filesystem::path& dir) {
-  const std::filesystem::path target = dir.has_filename() ? dir : dir.parent_path();
-  if (const auto parent = target.parent_path(); !parent.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(parent, ec);
-    if (ec) return std::unexpected(ec.message() + " (" + std::to_string(ec.value()) + ")");
-  }
-  if (::mkdir(target.c_str(), 0700) != 0) {
-    if (errno == EEXIST) return {};  // whatever it is, open_private_dir judges it
-    return std::unexpected(os_error_text(errno));
-  }
-  // The umask may have taken bits from the new directory.
-  const UniqueFd fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() >= 0) ::fchmod(fd.get(), 0700);
+  if (auto made = platform::common::make_own_directory(dir); !made)
+    return std::unexpected(os_error_text(made.error()));
   return {};
 }
 

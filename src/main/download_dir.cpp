@@ -1,12 +1,10 @@
 #include "src/main/download_dir.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/common/own_directory.h"
 #include "platform/common/system_error.h"
@@ -24,11 +22,8 @@ std::filesystem::path download_dir_path() {
 std::expected<UniqueFd, std::string> open_download_dir(const std::filesystem::path& dir,
                                                        DirCreation creation) {
   if (creation == DirCreation::create) {
-    std::error_code error;
-    std::filesystem::create_directories(dir.parent_path(), error);
-    if (error) return std::unexpected(system_error_text(error.value()));
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-      return std::unexpected(system_error_text(errno));
+    if (auto made = platform::common::make_own_directory(dir); !made)
+      return std::unexpected(system_error_text(made.error()));
   }
   auto fd = platform::common::open_own_directory(dir, false);
   if (fd) return std::move(*fd);
